@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/WinApp.h"
+
+// The application: start-up reads the command line and runs the profile bar;
+// the program ends when the bar's run does.
+class CSwitcherApp : public CWinApp {
+public:
+    CSwitcherApp() : CWinApp(nullptr) {}
+    BOOL InitInstance() override;
+};

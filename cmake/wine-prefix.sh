@@ -1,0 +1,21 @@
+#!/bin/sh
+# wine-prefix.sh WINE64 PREFIX [null|x11]
+# Creates a Wine prefix once and selects its graphics driver: "null" runs
+# windows headless, "x11" draws on $DISPLAY without waiting for a window manager.
+set -eu
+wine64=$1 prefix=$2 driver=${3:-null}
+server=$(dirname "$wine64")/wineserver
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY_SAVED
+if [ ! -f "$prefix/system.reg" ]; then
+    mkdir -p "$prefix"
+    "$wine64" wineboot -i >/dev/null 2>&1 </dev/null
+    "$server" -w
+fi
+if [ "$driver" = null ]; then
+    "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+else
+    "$wine64" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
+    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+fi
+"$server" -w

@@ -1,0 +1,26 @@
+#pragma once
+// The store of the three profiles, below HKEY_CURRENT_USER:
+//   <g_appKey>\Profile1..Profile3, each holding REG_SZ values Today1, Today2, ...
+// numbered from 1 without gaps in list order. A reader stops at the first
+// missing number and skips empty names.
+
+#include "engine/Profiles.h"
+
+#include <string>
+
+// The key path of profile index (0..2) below HKEY_CURRENT_USER.
+std::wstring ProfileKeyPath(int index);
+
+// Empties each list of g_barProfiles and reads its stored profile into it.
+void LoadBarProfiles();
+void ClearBarProfiles();
+// Appends stored profile index+1 to g_editProfiles[index], without emptying it.
+void LoadEditProfile(int index);
+void LoadEditProfiles();
+// Writes g_editProfiles[index] as profile index+1. Answers whether the profile
+// now holds exactly that list; when it cannot be written, what was stored
+// before stays. An index outside 0..2 writes nothing and answers true.
+bool SaveEditProfile(int index);
+void DeleteStoredProfiles();
+// Writes all three profiles; answers whether every one was written.
+bool SaveAllProfiles();

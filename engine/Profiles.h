@@ -1,0 +1,37 @@
+#pragma once
+// The types that the profile engine shares with the rest of the program.
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The name of one subkey of the Today Items key.
+using TodayItemName = std::wstring;
+
+// Item names in insertion order; duplicates are kept.
+using ProfileList = std::vector<TodayItemName>;
+
+// Profiles 1..3 at index 0..2.
+using ProfileSet = std::array<ProfileList, 3>;
+
+constexpr int kProfileCount = 3;
+
+constexpr bool IsProfileIndex(int index)
+{
+    return index >= 0 && index < kProfileCount;
+}
+
+// The program's one comparison of names and paths: negative, zero (equal) or
+// positive. It ignores letter case and applies no locale rules, the way the
+// registry compares key names and the file system compares file names, so a
+// stored profile name matches its Today item however its case was written,
+// and "Games2" sorts before "Games\Cards" (the digit is below the backslash).
+int CompareNames(const std::wstring& a, const std::wstring& b);
+
+// Process-wide objects; they are defined, in their order of construction,
+// with the application object.
+extern ProfileSet g_barProfiles;      // the profile bar's copy of the store
+extern const std::wstring g_version;  // "0.2"
+extern const std::wstring g_appKey;   // the store's key below HKEY_CURRENT_USER
+extern ProfileList g_itemCatalogue;   // the Today items that the editor offers
+extern ProfileSet g_editProfiles;     // the editor's copy of the store

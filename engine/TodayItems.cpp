@@ -1,0 +1,119 @@
+#include "engine/TodayItems.h"
+
+#include "platform/Files.h"
+#include "platform/Registry.h"
+
+#include <windows.h>
+
+const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+
+namespace {
+
+// How long the refresh waits for one window before it takes it for hung.
+constexpr UINT kRefreshTimeoutMs = 5000;
+// The Today screen reloads on WM_WININICHANGE with this wParam.
+constexpr WPARAM kTodayReloadFlag = 0xF2;
+
+// Items that the editor never offers, whatever their keys hold. The quotes
+// are part of the second name.
+const wchar_t* const kExcludedItems[] = {L"Pocket MSN", L"\"Internet Calling\""};
+
+bool IsExcluded(const TodayItemName& name)
+{
+    for (const wchar_t* excluded : kExcludedItems)
+        if (CompareNames(name, excluded) == 0)
+            return true;
+    return false;
+}
+
+std::wstring ItemKeyPath(const TodayItemName& name)
+{
+    return std::wstring(kTodayItemsKey) + L"\\" + name;
+}
+
+// The names of all items, or none when the Items key cannot be opened. The key
+// is closed before the caller touches any item.
+ProfileList ReadItemNames()
+{
+    ProfileList names;
+    RegKey items;
+    if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey) != ERROR_SUCCESS)
+        return names;
+    std::wstring name;
+    for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index)
+        names.push_back(name);
+    return names;
+}
+
+// An item is offered when it names no library, or when its library exists.
+// A library named without a folder lives in \Windows\.
+bool IsOffered(const TodayItemName& name)
+{
+    RegKey item;
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name)) != ERROR_SUCCESS)
+        return false;
+    std::wstring library;
+    if (!ReadStringValue(item, L"Dll", library))
+        return true;
+    if (library.find(L'\\') == std::wstring::npos)
+        library.insert(0, L"\\Windows\\");
+    return FileExists(library);
+}
+
+} // namespace
+
+void SetTodayItemEnabled(const TodayItemName& name, bool enable)
+{
+    if (name.empty())
+        return;
+    RegKey item;
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name)) != ERROR_SUCCESS)
+        return;
+    item.SetDword(L"Enabled", enable ? 1 : 0);
+    item.Flush();
+}
+
+void DisableAllTodayItems()
+{
+    for (const TodayItemName& name : ReadItemNames())
+        SetTodayItemEnabled(name, false);
+}
+
+void EnableProfileItems(int index)
+{
+    if (!IsProfileIndex(index))
+        return;
+    for (const TodayItemName& name : g_barProfiles[index])
+        SetTodayItemEnabled(name, true);
+}
+
+void SwitchToProfile(int index)
+{
+    if (!IsProfileIndex(index))
+        return;
+    DisableAllTodayItems();
+    EnableProfileItems(index);
+}
+
+void RefreshTodayScreen()
+{
+    // Waits for every window that answers, but gives up on a hung one rather
+    // than hang the switch with it.
+    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, kTodayReloadFlag, 0, SMTO_ABORTIFHUNG,
+                        kRefreshTimeoutMs, nullptr);
+}
+
+void BuildItemCatalogue()
+{
+    ProfileList candidates = ReadItemNames();
+    std::erase_if(candidates, IsExcluded);
+    for (const TodayItemName& name : candidates)
+        if (IsOffered(name))
+            g_itemCatalogue.push_back(name);
+}
+
+bool FileExists(const std::wstring& path)
+{
+    FileSearch search;
+    return search.First(path);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The Today item registry: the subkeys of "Software\Microsoft\Today\Items"
+// under HKEY_LOCAL_MACHINE. This is the program's only writer of that key,
+// and it writes nothing there but the items' "Enabled" values. Every
+// operation is silent: a key that cannot be opened is passed over.
+
+#include "engine/Profiles.h"
+
+#include <string>
+
+extern const wchar_t kTodayItemsKey[];
+
+// Sets the item's "Enabled" to 1 or 0 and flushes it; an item that does not
+// exist, or an empty name, is passed over.
+void SetTodayItemEnabled(const TodayItemName& name, bool enable);
+// Clears "Enabled" on every item; all names are read before the first write,
+// so the writes never disturb the enumeration.
+void DisableAllTodayItems();
+// Enables every item that the bar's profile at index names and that exists.
+void EnableProfileItems(int index);
+// Disables every item, then enables those of the bar's profile at index
+// (0..2; any other index changes nothing).
+void SwitchToProfile(int index);
+// Asks the Today screen to read the Items key again.
+void RefreshTodayScreen();
+// Appends to g_itemCatalogue, in enumeration order, every item that the
+// editor offers: not excluded, and with its library present or none named.
+void BuildItemCatalogue();
+// True when a file or folder exists at path.
+bool FileExists(const std::wstring& path);

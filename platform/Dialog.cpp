@@ -1,0 +1,264 @@
+#include "platform/Dialog.h"
+
+#include "platform/WinApp.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The resource type of a template's dialog-init data.
+const wchar_t* const kDialogInitType = MAKEINTRESOURCEW(240);
+// Dialog-init data store combo strings with the 16-bit form of CB_ADDSTRING.
+constexpr WORD kWin16ComboAddString = 0x0403;
+
+// The dialog that the current thread is creating, until its window knows it.
+thread_local CDialog* t_creating = nullptr;
+
+std::span<const BYTE> LoadResourceBytes(const wchar_t* name, const wchar_t* type)
+{
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    const HRSRC found = ::FindResourceW(module, name, type);
+    if (!found)
+        return {};
+    const HGLOBAL loaded = ::LoadResource(module, found);
+    const auto* bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+    if (!bytes)
+        return {};
+    return {bytes, ::SizeofResource(module, found)};
+}
+
+// The style field of a DLGTEMPLATE, or of a DLGTEMPLATEEX after its
+// version, signature, help id and extended style.
+size_t TemplateStyleOffset(std::span<const BYTE> dialogTemplate)
+{
+    WORD head[2] = {};
+    std::memcpy(head, dialogTemplate.data(), sizeof head);
+    return head[0] == 1 && head[1] == 0xFFFF ? 12 : 0;
+}
+
+} // namespace
+
+void DDX_Control(CDataExchange& dx, int id, CWnd& control)
+{
+    control.m_hWnd = dx.Dialog().GetDlgItem(id).m_hWnd;
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent)
+{
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const std::span<const BYTE> resource =
+        LoadResourceBytes(MAKEINTRESOURCEW(m_templateId), RT_DIALOG);
+    if (resource.size() < 16)
+        return -1;
+
+    // The run shows the dialog itself, once its initialisation allows it.
+    std::vector<BYTE> dialogTemplate(resource.begin(), resource.end());
+    const size_t styleOffset = TemplateStyleOffset(resource);
+    DWORD style = 0;
+    std::memcpy(&style, dialogTemplate.data() + styleOffset, sizeof style);
+    const bool visible = (style & WS_VISIBLE) != 0;
+    style &= ~WS_VISIBLE;
+    std::memcpy(dialogTemplate.data() + styleOffset, &style, sizeof style);
+
+    m_ended = false;
+    m_result = IDCANCEL;
+    m_hiddenByItself = false;
+    const HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : DefaultOwner();
+    t_creating = this;
+    const HWND hwnd = ::CreateDialogIndirectParamW(
+        ::GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+        owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    t_creating = nullptr;
+    if (!hwnd)
+        return -1;
+
+    const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
+    if (!m_ended && visible && !m_hiddenByItself) {
+        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+        ::UpdateWindow(hwnd);
+    }
+
+    MSG msg;
+    while (!m_ended) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!::IsDialogMessageW(hwnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    // The owner is enabled again before the dialog goes, so that it takes the activation.
+    if (disableOwner)
+        ::EnableWindow(owner, TRUE);
+    ::DestroyWindow(hwnd);
+    return m_result;
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+        ::PostMessageW(m_hWnd, kEndDialogMessage, static_cast<WPARAM>(result), 0);
+        return;
+    }
+    m_result = result;
+    m_ended = true;
+}
+
+BOOL CDialog::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    if (flags & SWP_HIDEWINDOW)
+        m_hiddenByItself = true;
+    return CWnd::SetWindowPos(insertAfter, x, y, cx, cy, flags);
+}
+
+BOOL CDialog::ShowWindow(int command)
+{
+    if (command == SW_HIDE)
+        m_hiddenByItself = true;
+    return CWnd::ShowWindow(command);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    ApplyDialogInit();
+    CDataExchange dx(*this);
+    DoDataExchange(dx);
+    if (m_bFullScreen)
+        PresentFullScreen();
+    return TRUE;
+}
+
+// Dialog-init records: control id, message, data length (32 bits), data;
+// a zero control id ends them. Combo strings are ANSI and zero-terminated.
+void CDialog::ApplyDialogInit()
+{
+    const std::span<const BYTE> data =
+        LoadResourceBytes(MAKEINTRESOURCEW(m_templateId), kDialogInitType);
+    size_t at = 0;
+    while (at + 8 <= data.size()) {
+        WORD id = 0, message = 0;
+        DWORD length = 0;
+        std::memcpy(&id, data.data() + at, 2);
+        std::memcpy(&message, data.data() + at + 2, 2);
+        std::memcpy(&length, data.data() + at + 4, 4);
+        at += 8;
+        if (id == 0 || length > data.size() - at)
+            break;
+        if (message == kWin16ComboAddString || message == CB_ADDSTRING) {
+            const auto* text = reinterpret_cast<const char*>(data.data() + at);
+            const int chars = static_cast<int>(strnlen(text, length));
+            std::wstring wide(::MultiByteToWideChar(CP_ACP, 0, text, chars, nullptr, 0), L'\0');
+            ::MultiByteToWideChar(CP_ACP, 0, text, chars, wide.data(),
+                                  static_cast<int>(wide.size()));
+            GetDlgItem(id).SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        }
+        at += length;
+    }
+}
+
+// The dialog takes the work area above its menu bar, as on the device, where
+// the menu bar is a window of its own along the bottom of the screen.
+void CDialog::PresentFullScreen()
+{
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    m_menuBar.Create(m_hWnd, area);
+    CWnd::SetWindowPos(nullptr, area.left, area.top, area.right - area.left,
+                       area.bottom - area.top - m_menuBar.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CDialog::DefaultOwner() const
+{
+    const CWinApp* app = AfxGetApp();
+    const CWnd* main = app ? app->m_pMainWnd : nullptr;
+    if (!main || main == this || !main->m_hWnd)
+        return nullptr;
+    return ::GetLastActivePopup(main->m_hWnd);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (!dialog && t_creating) {
+        dialog = t_creating;
+        t_creating = nullptr;
+        dialog->m_hWnd = hwnd;
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+    }
+    if (!dialog)
+        return FALSE;
+    const INT_PTR handled = dialog->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        dialog->m_hWnd = nullptr;
+    }
+    return handled;
+}
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case kEndDialogMessage:
+        EndDialog(static_cast<int>(wParam));
+        return TRUE;
+    case kRestoreWaitCursorMessage:
+        if (const CWinApp* app = AfxGetApp())
+            app->RestoreWaitCursor();
+        return TRUE;
+    case WM_SETCURSOR:
+        if (const CWinApp* app = AfxGetApp(); app && app->IsWaitCursorShown()) {
+            app->RestoreWaitCursor();
+            ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND:
+        if (Dispatch(message, wParam, lParam))
+            return TRUE;
+        if (LOWORD(wParam) == IDOK) {
+            OnOK();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            OnCancel();
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        Dispatch(message, wParam, lParam);
+        return FALSE;
+    }
+}
+
+bool CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (const MessageMapEntry& entry : GetMessageMap()) {
+        if (entry.message != message)
+            continue;
+        if (message == WM_COMMAND) {
+            if (entry.code == HIWORD(wParam) && entry.id == LOWORD(wParam) && entry.onCommand) {
+                (this->*entry.onCommand)();
+                return true;
+            }
+        } else if (entry.onMessage) {
+            (this->*entry.onMessage)(wParam, lParam);
+            return true;
+        }
+    }
+    return false;
+}

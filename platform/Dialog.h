@@ -1,0 +1,110 @@
+#pragma once
+// Modal dialogs from templates in the program's resources.
+//
+// A run never shows its dialog before the initialisation hook has returned,
+// and not at all when the hook ended the run or hid the dialog: a dialog can
+// end itself, or hide itself for good, while it initialises. EndDialog may be
+// called from any thread; from another thread it is handed to the dialog's own.
+
+#include "platform/MenuBar.h"
+#include "platform/Wnd.h"
+
+#include <atomic>
+#include <span>
+
+class CDialog;
+
+using CommandHandler = void (CDialog::*)();
+using MessageHandler = void (CDialog::*)(WPARAM wParam, LPARAM lParam);
+
+// One row of a dialog's message map: a WM_COMMAND with its notification code
+// and command number, or any other message. A message handler runs just before
+// the dialog manager's own handling of the message.
+struct MessageMapEntry {
+    UINT message;
+    UINT code;
+    UINT id;
+    CommandHandler onCommand;
+    MessageHandler onMessage;
+};
+
+template <class Dialog>
+constexpr MessageMapEntry OnCommand(UINT code, UINT id, void (Dialog::*handler)())
+{
+    return {WM_COMMAND, code, id, static_cast<CommandHandler>(handler), nullptr};
+}
+
+template <class Dialog>
+constexpr MessageMapEntry OnMessage(UINT message, void (Dialog::*handler)(WPARAM, LPARAM))
+{
+    return {message, 0, 0, nullptr, static_cast<MessageHandler>(handler)};
+}
+
+// Binds controls to their members during data exchange.
+class CDataExchange {
+public:
+    explicit CDataExchange(const CWnd& dialog) : m_dialog(dialog) {}
+    const CWnd& Dialog() const { return m_dialog; }
+
+private:
+    const CWnd& m_dialog;
+};
+
+void DDX_Control(CDataExchange& dx, int id, CWnd& control);
+
+class CDialog : public CWnd {
+public:
+    // Private messages of the layer, in the WM_APP range that dialogs leave free.
+    static constexpr UINT kEndDialogMessage = WM_APP + 0x3F0;
+    static constexpr UINT kRestoreWaitCursorMessage = WM_APP + 0x3F1;
+
+    // A dialog without a parent is owned by the application's main window (or
+    // the dialog that runs over it), as long as that is not the dialog itself.
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    virtual ~CDialog() = default;
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Runs the dialog; answers how it ended (IDOK, IDCANCEL), or -1 when the
+    // window could not be created.
+    INT_PTR DoModal();
+    void EndDialog(int result);
+
+    // Ends the run with IDOK or IDCANCEL; commands 1 and 2 call them.
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+
+    // These note a dialog that hides itself, so that the run leaves it hidden.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    BOOL ShowWindow(int command);
+
+    // On: the dialog fills the screen's work area above an empty menu bar of
+    // its own. Off: it keeps the size and place its template gives.
+    bool m_bFullScreen = true;
+
+    // The full-screen dialog's menu bar; without a window otherwise.
+    CMenuBar& MenuBar() { return m_menuBar; }
+
+protected:
+    // The initialisation hook, run once the controls exist. The base fills
+    // controls from the template's dialog-init data, runs data exchange and
+    // presents the dialog full screen when asked.
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange&) {}
+    virtual std::span<const MessageMapEntry> GetMessageMap() const { return {}; }
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void ApplyDialogInit();
+    void PresentFullScreen();
+    HWND DefaultOwner() const;
+
+    UINT m_templateId;
+    CWnd* m_pParentWnd;
+    CMenuBar m_menuBar;
+    std::atomic<bool> m_ended{false};
+    int m_result = IDCANCEL;
+    bool m_hiddenByItself = false;
+};

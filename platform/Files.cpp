@@ -1,0 +1,59 @@
+#include "platform/Files.h"
+
+#include <vector>
+
+namespace {
+
+// "C:" under Wine, as on any Windows installation.
+std::wstring SystemDrive()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    if (GetWindowsDirectoryW(folder, MAX_PATH) >= 2 && folder[1] == L':')
+        return std::wstring(folder, 2);
+    return L"C:";
+}
+
+} // namespace
+
+std::wstring ResolveDevicePath(const std::wstring& path)
+{
+    const bool rooted = !path.empty() && path[0] == L'\\';
+    const bool unc = path.size() >= 2 && path[1] == L'\\';
+    if (rooted && !unc)
+        return SystemDrive() + path;
+    return path;
+}
+
+bool FileSearch::First(const std::wstring& pattern)
+{
+    Close();
+    m_handle = FindFirstFileW(ResolveDevicePath(pattern).c_str(), &m_entry);
+    return m_handle != INVALID_HANDLE_VALUE;
+}
+
+bool FileSearch::Next()
+{
+    return m_handle != INVALID_HANDLE_VALUE && FindNextFileW(m_handle, &m_entry);
+}
+
+void FileSearch::Close()
+{
+    if (m_handle != INVALID_HANDLE_VALUE) {
+        FindClose(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+}
+
+std::wstring ModulePath()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}

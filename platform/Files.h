@@ -1,0 +1,37 @@
+#pragma once
+// Files and folders with the device's path rule. The device has one tree and
+// no current folder: "\Windows\foo.dll" names the same file from anywhere.
+// On Win32 such a path would follow the current drive, so a path that starts
+// with one backslash and names no drive resolves on the system drive here.
+// Paths with a drive letter, UNC paths and relative paths pass unchanged.
+
+#include <windows.h>
+
+#include <string>
+
+std::wstring ResolveDevicePath(const std::wstring& path);
+
+// A first/next/close file search; the search handle closes itself once.
+class FileSearch {
+public:
+    FileSearch() = default;
+    ~FileSearch() { Close(); }
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    // Starts a search for a path or pattern; false when nothing matches.
+    bool First(const std::wstring& pattern);
+    // Moves to the next match; false at the end.
+    bool Next();
+    void Close();
+
+    const WIN32_FIND_DATAW& Entry() const { return m_entry; }
+    bool IsFolder() const { return (m_entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW m_entry{};
+};
+
+// The running program's own full path, however long it is.
+std::wstring ModulePath();

@@ -1,0 +1,126 @@
+#include "platform/Registry.h"
+
+namespace {
+
+constexpr REGSAM kKeyAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+
+} // namespace
+
+RegKey& RegKey::operator=(RegKey&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_key = other.m_key;
+        other.m_key = nullptr;
+    }
+    return *this;
+}
+
+LONG RegKey::Open(HKEY root, const std::wstring& path)
+{
+    Close();
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(root, path.c_str(), 0, kKeyAccess, &key);
+    if (status == ERROR_SUCCESS)
+        m_key = key;
+    return status;
+}
+
+LONG RegKey::Create(HKEY root, const std::wstring& path)
+{
+    Close();
+    HKEY key = nullptr;
+    const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, kKeyAccess,
+                                        nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS)
+        m_key = key;
+    return status;
+}
+
+void RegKey::Close()
+{
+    if (m_key) {
+        RegCloseKey(m_key);
+        m_key = nullptr;
+    }
+}
+
+LONG RegKey::EnumSubkey(DWORD index, std::wstring& name) const
+{
+    wchar_t buffer[kMaxNameLength];
+    DWORD length = kMaxNameLength;
+    const LONG status =
+        RegEnumKeyExW(m_key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_SUCCESS)
+        name.assign(buffer, length);
+    return status;
+}
+
+LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
+{
+    // Value names may be longer than key names; 16383 is the registry's limit.
+    std::vector<wchar_t> buffer(16384);
+    DWORD length = static_cast<DWORD>(buffer.size());
+    const LONG status = RegEnumValueW(m_key, index, buffer.data(), &length, nullptr, nullptr,
+                                      nullptr, nullptr);
+    if (status == ERROR_SUCCESS)
+        name.assign(buffer.data(), length);
+    return status;
+}
+
+LONG RegKey::ProbeValue(const std::wstring& name, DWORD& bytes) const
+{
+    bytes = 0;
+    return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, nullptr, &bytes);
+}
+
+LONG RegKey::QueryValue(const std::wstring& name, void* data, DWORD& bytes) const
+{
+    return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, static_cast<BYTE*>(data),
+                            &bytes);
+}
+
+LONG RegKey::SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const
+{
+    return RegSetValueExW(m_key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+}
+
+LONG RegKey::SetDword(const std::wstring& name, DWORD value) const
+{
+    return SetValue(name, REG_DWORD, &value, sizeof value);
+}
+
+LONG RegKey::SetString(const std::wstring& name, const std::wstring& text) const
+{
+    const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+    return SetValue(name, REG_SZ, text.c_str(), bytes);
+}
+
+LONG RegKey::DeleteValue(const std::wstring& name) const
+{
+    return RegDeleteValueW(m_key, name.c_str());
+}
+
+LONG RegKey::Flush() const
+{
+    return RegFlushKey(m_key);
+}
+
+LONG RegKey::Delete(HKEY root, const std::wstring& path)
+{
+    return RegDeleteTreeW(root, path.c_str());
+}
+
+bool ReadStringValue(const RegKey& key, const std::wstring& name, std::wstring& text)
+{
+    text.clear();
+    DWORD bytes = 0;
+    if (key.ProbeValue(name, bytes) != ERROR_SUCCESS)
+        return false;
+    // Whole characters, rounded up, and one more that stays zero.
+    std::vector<wchar_t> buffer((bytes + 1) / sizeof(wchar_t) + 1, L'\0');
+    DWORD read = bytes;
+    if (key.QueryValue(name, buffer.data(), read) == ERROR_SUCCESS)
+        text = buffer.data();
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Registry keys with the device's calling conventions: every call answers a
+// Win32 status, and callers test it only for ERROR_SUCCESS. The device opens
+// keys with access 0; on Win32 that handle could not write, so each call here
+// asks for the rights that the operations on the key need.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Owns one open key and closes it exactly once. A failed Open or Create
+// leaves nothing to close.
+class RegKey {
+public:
+    // Subkey names on the device fit a 260-character buffer.
+    static constexpr DWORD kMaxNameLength = 260;
+
+    RegKey() = default;
+    ~RegKey() { Close(); }
+    RegKey(RegKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
+    RegKey& operator=(RegKey&& other) noexcept;
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+
+    // Opens an existing key below root.
+    LONG Open(HKEY root, const std::wstring& path);
+    // Opens a key below root, creating it and any missing key above it.
+    LONG Create(HKEY root, const std::wstring& path);
+    void Close();
+
+    bool IsOpen() const { return m_key != nullptr; }
+    HKEY Handle() const { return m_key; }
+
+    // The name of the subkey at index; any failure ends an enumeration.
+    LONG EnumSubkey(DWORD index, std::wstring& name) const;
+    // The name of the value at index; any failure ends an enumeration.
+    LONG EnumValue(DWORD index, std::wstring& name) const;
+    // Without a buffer: ERROR_SUCCESS when the value exists, with its size in bytes.
+    LONG ProbeValue(const std::wstring& name, DWORD& bytes) const;
+    // Copies at most `bytes` bytes of the value's data; `bytes` becomes the size copied.
+    LONG QueryValue(const std::wstring& name, void* data, DWORD& bytes) const;
+    LONG SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const;
+    LONG SetDword(const std::wstring& name, DWORD value) const;
+    LONG SetString(const std::wstring& name, const std::wstring& text) const;
+    LONG DeleteValue(const std::wstring& name) const;
+    LONG Flush() const;
+
+    // Deletes the key at path below root with its values and subkeys.
+    static LONG Delete(HKEY root, const std::wstring& path);
+
+private:
+    HKEY m_key = nullptr;
+};
+
+// Reads a value as text, the way the device reads any value it expects to be
+// a string: its stored type is not examined, the text ends at the first zero
+// character, and nothing past the value's own data is read (odd sizes and a
+// missing terminator included). Answers false when the value does not exist;
+// a value that exists but cannot be read gives an empty text.
+bool ReadStringValue(const RegKey& key, const std::wstring& name, std::wstring& text);

@@ -1,0 +1,30 @@
+#pragma once
+// The Pocket PC shell's services, as far as the program uses them.
+
+#include <windows.h>
+
+#include <string>
+
+// The device's window style that keeps the shell from giving a window its
+// navigation bar's "Done" button.
+constexpr DWORD WS_NONAVDONEBUTTON = 0x00010000;
+
+// The shell's "Done" button of a window: SHDB_HIDE takes it away.
+constexpr DWORD SHDB_HIDE = 2;
+// Full-screen requests for a window: SHFS_HIDESIPBUTTON hides the input panel's button.
+constexpr DWORD SHFS_HIDESIPBUTTON = 8;
+
+// The host has neither a navigation bar nor an input panel: both calls leave
+// the window as it is and answer success, as the device does for a window
+// that already looks that way.
+BOOL SHDoneButton(HWND hwnd, DWORD state);
+BOOL SHFullScreen(HWND hwnd, DWORD state);
+
+// The path of a special folder (CSIDL_STARTMENU, CSIDL_PROGRAMS), without a
+// trailing backslash; empty when the shell does not define it.
+std::wstring SpecialFolderPath(int csidl);
+
+// Writes a shortcut file at path that starts target, a command line, in the
+// device's format: the target's length in characters in decimal, '#', then
+// the target, in UTF-8. Answers true only when the whole file was written.
+bool SHCreateShortcut(const std::wstring& path, const std::wstring& target);

@@ -1,0 +1,29 @@
+#include "platform/Thread.h"
+
+#include <memory>
+
+namespace {
+
+struct ThreadStart {
+    AFX_THREADPROC proc;
+    LPVOID param;
+};
+
+DWORD WINAPI RunThread(LPVOID start)
+{
+    const std::unique_ptr<ThreadStart> owned(static_cast<ThreadStart*>(start));
+    return owned->proc(owned->param);
+}
+
+} // namespace
+
+bool AfxBeginThread(AFX_THREADPROC proc, LPVOID param)
+{
+    auto start = std::make_unique<ThreadStart>(ThreadStart{proc, param});
+    const HANDLE thread = ::CreateThread(nullptr, 0, RunThread, start.get(), 0, nullptr);
+    if (!thread)
+        return false;
+    start.release();
+    ::CloseHandle(thread);
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The application object: exactly one per process, constructed before start-up
+// runs. Start-up is InitInstance; the program ends when it returns.
+
+#include "platform/Wnd.h"
+
+#include <atomic>
+#include <string>
+
+class CWinApp {
+public:
+    explicit CWinApp(const wchar_t* appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Start-up; answering false ends the program.
+    virtual BOOL InitInstance() { return FALSE; }
+
+    // Shows the wait cursor until the matching EndWaitCursor. Either may be
+    // called from any thread: the cursor is set on the main window's thread.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    bool IsWaitCursorShown() const { return m_waitCount.load() > 0; }
+    // Sets the cursor that the wait count calls for; the main window's thread only.
+    void RestoreWaitCursor() const;
+
+    // The argument string: the command line without the program's own path.
+    std::wstring m_lpCmdLine;
+    HINSTANCE m_hInstance = nullptr;
+    // The window whose run is the application's life; not owned.
+    CWnd* m_pMainWnd = nullptr;
+
+private:
+    void UpdateWaitCursor();
+
+    std::atomic<int> m_waitCount{0};
+};
+
+CWinApp* AfxGetApp();
+
+// The body of wWinMain: runs the application object's start-up.
+int AfxWinMain(HINSTANCE instance, LPWSTR commandLine);

@@ -1,0 +1,55 @@
+#pragma once
+// A non-owning view of a window handle: copying it copies the handle, and
+// nothing here ever destroys the window.
+
+#include <windows.h>
+
+#include <string>
+
+class CWnd {
+public:
+    CWnd() = default;
+    explicit CWnd(HWND hwnd) : m_hWnd(hwnd) {}
+
+    // The insert-after value that puts a window at the bottom of the z-order.
+    static const CWnd wndBottom;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    CWnd GetDlgItem(int id) const { return CWnd(::GetDlgItem(m_hWnd, id)); }
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    }
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::PostMessageW(m_hWnd, message, wParam, lParam);
+    }
+
+    // The outer rectangle, in screen coordinates.
+    void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
+    void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+    void ScreenToClient(POINT* point) const { ::ScreenToClient(m_hWnd, point); }
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) const
+    {
+        return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : HWND_TOP, x, y, cx, cy,
+                              flags);
+    }
+    // Changes the window style; a non-zero flags also updates the frame with
+    // SetWindowPos(flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE).
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0) const;
+    // Centres the window on its owner, or on the screen's work area without one.
+    void CenterWindow() const;
+    BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+
+    void SetWindowText(const std::wstring& text) const { ::SetWindowTextW(m_hWnd, text.c_str()); }
+    std::wstring GetWindowText() const;
+    void SetDlgItemText(int id, const std::wstring& text) const
+    {
+        ::SetDlgItemTextW(m_hWnd, id, text.c_str());
+    }
+    std::wstring GetDlgItemText(int id) const { return GetDlgItem(id).GetWindowText(); }
+
+    HWND m_hWnd = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Every number of the program's resources, commands and controls, named once.
+// The numbers are fixed: shortcuts, stored data and the shell rely on none of
+// them, but the dialogs' message maps and the tests do.
+
+// Dialog templates
+#define IDD_PROFILE_BAR 102
+#define IDD_SETTINGS 137
+#define IDD_SAVE_SHORTCUT 140
+
+// Icon groups
+#define IDI_APP 128
+#define IDI_PROFILE_2 131
+#define IDI_PROFILE_1 132
+#define IDI_SETTINGS 134
+#define IDI_CLOSE 136
+#define IDI_PROFILE_3 144
+
+// The Settings dialog's menu and its menu-bar resource share one number.
+#define IDR_SETTINGS_MENU 139
+
+// The profile bar's icons (the Close icon is IDCANCEL)
+#define IDC_PROFILE_1 1000
+#define IDC_PROFILE_2 1001
+#define IDC_SETTINGS 1002
+#define IDC_PROFILE_3 1006
+
+// The Settings dialog
+#define IDC_SETTINGS_ITEMS 1004
+#define IDC_SETTINGS_PROFILE 1005
+#define ID_SAVE_SETTINGS 1006
+#define IDS_MENU 32773
+#define ID_MENU 32774
+#define ID_ABOUT 32775
+#define ID_CREATE_SHORTCUT 32776
+
+// The Save Shortcut dialog
+#define IDC_SAVE_SHORTCUT_LOCATION 32776
+#define IDC_SAVE_SHORTCUT_FILE_NAME 32777
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

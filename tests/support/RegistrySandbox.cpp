@@ -1,0 +1,109 @@
+#include "tests/support/RegistrySandbox.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::atomic<int> g_sandboxCount{0};
+
+HKEY CreateOrThrow(HKEY root, const std::wstring& path, DWORD options = 0)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a test key");
+    return key;
+}
+
+} // namespace
+
+RegistrySandbox::RegistrySandbox()
+{
+    m_path = L"Software\\Pivora Tests\\" + std::to_wstring(GetCurrentProcessId()) + L"." +
+             std::to_wstring(++g_sandboxCount);
+    m_machine = CreateOrThrow(HKEY_CURRENT_USER, m_path + L"\\HKLM");
+    m_user = CreateOrThrow(HKEY_CURRENT_USER, m_path + L"\\HKCU");
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_machine);
+    RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+}
+
+RegistrySandbox::~RegistrySandbox()
+{
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(m_machine);
+    RegCloseKey(m_user);
+    if (m_broken)
+        RegCloseKey(m_broken);
+    RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+}
+
+void RegistrySandbox::BreakUserRoot()
+{
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    const std::wstring path = m_path + L"\\Deleted";
+    m_broken = CreateOrThrow(HKEY_CURRENT_USER, path);
+    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    RegOverridePredefKey(HKEY_CURRENT_USER, m_broken);
+}
+
+void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
+            const void* data, DWORD bytes)
+{
+    const HKEY key = CreateOrThrow(root, path);
+    RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+    RegCloseKey(key);
+}
+
+void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value)
+{
+    SetRaw(root, path, name, REG_DWORD, &value, sizeof value);
+}
+
+void SetString(HKEY root, const std::wstring& path, const std::wstring& name,
+               const std::wstring& value)
+{
+    SetRaw(root, path, name, REG_SZ, value.c_str(),
+           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void CreateKey(HKEY root, const std::wstring& path)
+{
+    RegCloseKey(CreateOrThrow(root, path));
+}
+
+bool KeyExists(HKEY root, const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool ValueExists(HKEY root, const std::wstring& path, const std::wstring& name)
+{
+    return ReadValue(root, path, name).type != REG_NONE;
+}
+
+StoredValue ReadValue(HKEY root, const std::wstring& path, const std::wstring& name)
+{
+    StoredValue value;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return value;
+    DWORD type = REG_NONE, bytes = 0;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS) {
+        std::vector<BYTE> data(bytes + sizeof(wchar_t), 0);
+        RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &bytes);
+        value.type = type;
+        value.bytes = bytes;
+        value.text = reinterpret_cast<const wchar_t*>(data.data());
+        if (bytes >= sizeof(DWORD))
+            value.dword = *reinterpret_cast<const DWORD*>(data.data());
+    }
+    RegCloseKey(key);
+    return value;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Redirects the process's HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER to fresh
+// scratch keys for the lifetime of the object, so that tests see an empty
+// registry of their own, run side by side, and never touch the real roots.
+
+#include <windows.h>
+
+#include <string>
+
+class RegistrySandbox {
+public:
+    RegistrySandbox();
+    ~RegistrySandbox();
+    RegistrySandbox(const RegistrySandbox&) = delete;
+    RegistrySandbox& operator=(const RegistrySandbox&) = delete;
+
+    // Points HKEY_CURRENT_USER at a key that has been deleted: every create,
+    // open, set and delete below it then fails with ERROR_KEY_DELETED.
+    void BreakUserRoot();
+
+private:
+    std::wstring m_path;  // below the real HKEY_CURRENT_USER
+    HKEY m_machine = nullptr;
+    HKEY m_user = nullptr;
+    HKEY m_broken = nullptr;
+};
+
+// Small registry helpers for arranging and checking a test's registry.
+void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
+void SetString(HKEY root, const std::wstring& path, const std::wstring& name,
+               const std::wstring& value);
+// Stores raw bytes with the given type, for values that the program did not write.
+void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
+            const void* data, DWORD bytes);
+void CreateKey(HKEY root, const std::wstring& path);
+bool KeyExists(HKEY root, const std::wstring& path);
+bool ValueExists(HKEY root, const std::wstring& path, const std::wstring& name);
+// The value's type and data; type REG_NONE and no data when it is missing.
+struct StoredValue {
+    DWORD type = REG_NONE;
+    std::wstring text;   // the data as UTF-16, without the terminating zero
+    DWORD bytes = 0;
+    DWORD dword = 0;
+};
+StoredValue ReadValue(HKEY root, const std::wstring& path, const std::wstring& name);
