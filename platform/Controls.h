@@ -1,0 +1,114 @@
+#pragma once
+// Value types over the standard controls, sending their standard messages.
+
+#include "platform/Wnd.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+class CComboBox : public CWnd {
+public:
+    // The new entry's index, or CB_ERR.
+    int AddString(const std::wstring& text) const
+    {
+        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    // The selected index, or -1 when nothing is selected.
+    int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+    // Sends no CBN_SELCHANGE.
+    int SetCurSel(int index) const { return static_cast<int>(SendMessage(CB_SETCURSEL, index)); }
+    int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+    void ResetContent() const { SendMessage(CB_RESETCONTENT); }
+    // The text of the entry at index; empty when there is none.
+    std::wstring GetLBText(int index) const
+    {
+        const auto length = SendMessage(CB_GETLBTEXTLEN, index);
+        if (length == CB_ERR)
+            return {};
+        std::vector<wchar_t> text(length + 1, L'\0');
+        SendMessage(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        return text.data();
+    }
+};
+
+class CListView : public CWnd {
+public:
+    int InsertColumn(int column, const std::wstring& heading, int format = LVCFMT_LEFT,
+                     int width = -1, int subItem = -1) const
+    {
+        LVCOLUMNW lvc{};
+        lvc.mask = LVCF_TEXT | LVCF_FMT;
+        lvc.fmt = format;
+        lvc.pszText = const_cast<wchar_t*>(heading.c_str());
+        if (width != -1) {
+            lvc.mask |= LVCF_WIDTH;
+            lvc.cx = width;
+        }
+        if (subItem != -1) {
+            lvc.mask |= LVCF_SUBITEM;
+            lvc.iSubItem = subItem;
+        }
+        return static_cast<int>(
+            SendMessage(LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc)));
+    }
+    // The new row's index (sorted lists put it in its place), or -1.
+    int InsertItem(UINT mask, int item, const std::wstring& text, UINT state, UINT stateMask,
+                   int image, LPARAM param) const
+    {
+        LVITEMW lvi{};
+        lvi.mask = mask;
+        lvi.iItem = item;
+        lvi.pszText = const_cast<wchar_t*>(text.c_str());
+        lvi.state = state;
+        lvi.stateMask = stateMask;
+        lvi.iImage = image;
+        lvi.lParam = param;
+        return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    }
+    int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+    std::wstring GetItemText(int item, int subItem) const
+    {
+        std::vector<wchar_t> text(256);
+        for (;;) {
+            LVITEMW lvi{};
+            lvi.iSubItem = subItem;
+            lvi.pszText = text.data();
+            lvi.cchTextMax = static_cast<int>(text.size());
+            const auto length = static_cast<size_t>(
+                SendMessage(LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&lvi)));
+            if (length + 1 < text.size())
+                return std::wstring(text.data(), length);
+            text.resize(text.size() * 2);
+        }
+    }
+    BOOL GetCheck(int item) const
+    {
+        const auto state = SendMessage(LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK);
+        return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+    BOOL SetCheck(int item, BOOL checked) const
+    {
+        LVITEMW lvi{};
+        lvi.stateMask = LVIS_STATEIMAGEMASK;
+        lvi.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+        return static_cast<BOOL>(
+            SendMessage(LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lvi)));
+    }
+    // Sets exactly the given extended styles (mask 0: all of them).
+    DWORD SetExtendedStyle(DWORD styles) const
+    {
+        return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, styles));
+    }
+    // The width travels in the low 16 bits; LVSCW_AUTOSIZE_USEHEADER is 0xFFFE there.
+    BOOL SetColumnWidth(int column, int width) const
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, column,
+                                             static_cast<LPARAM>(static_cast<WORD>(width))));
+    }
+    int GetColumnWidth(int column) const
+    {
+        return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, column));
+    }
+};

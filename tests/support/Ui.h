@@ -1,0 +1,43 @@
+#pragma once
+// Driving real windows from a test, the way a user's taps would: the dialog
+// runs on a user-interface thread of its own, and the test sends it messages.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+// Runs body on a new thread, the dialogs' user-interface thread; joins it.
+class UiThread {
+public:
+    explicit UiThread(std::function<void()> body);
+    ~UiThread() { Join(); }
+    UiThread(const UiThread&) = delete;
+    UiThread& operator=(const UiThread&) = delete;
+
+    void Join();
+    DWORD Id() const { return m_id; }
+
+private:
+    std::thread m_thread;
+    DWORD m_id = 0;
+};
+
+// Polls condition until it holds; false after timeoutMs.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// Waits until the window handle that *hwnd names is visible, then syncs with
+// its thread (WM_NULL), so that its controls exist. Answers the handle or null.
+HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs = 10000);
+
+// The message box that the given thread shows, or null after timeoutMs.
+HWND WaitForMessageBox(DWORD threadId, int timeoutMs = 10000);
+std::wstring MessageBoxText(HWND box);
+// True when the box shows an icon (type 0x40 shows one, type 0 none).
+bool MessageBoxHasIcon(HWND box);
+// Answers the box with its OK button.
+void CloseMessageBox(HWND box);
+
+// The visible top-level windows of a thread, or of a process, that match a class name.
+HWND FindThreadWindow(DWORD threadId, const wchar_t* className);
