@@ -56,12 +56,12 @@ INT_PTR CDialog::DoModal()
     if (resource.size() < 16)
         return -1;
 
-    // The run shows the dialog itself, once its initialisation allows it.
+    // The run shows the dialog itself, once its initialisation allows it, and
+    // as a modal run does whether or not the template asks for WS_VISIBLE.
     std::vector<BYTE> dialogTemplate(resource.begin(), resource.end());
     const size_t styleOffset = TemplateStyleOffset(resource);
     DWORD style = 0;
     std::memcpy(&style, dialogTemplate.data() + styleOffset, sizeof style);
-    const bool visible = (style & WS_VISIBLE) != 0;
     style &= ~WS_VISIBLE;
     std::memcpy(dialogTemplate.data() + styleOffset, &style, sizeof style);
 
@@ -80,7 +80,7 @@ INT_PTR CDialog::DoModal()
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
-    if (!m_ended && visible && !m_hiddenByItself) {
+    if (!m_ended && !m_hiddenByItself) {
         ::ShowWindow(hwnd, SW_SHOWNORMAL);
         ::UpdateWindow(hwnd);
     }
