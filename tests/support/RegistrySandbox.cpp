@@ -49,6 +49,11 @@ void RegistrySandbox::BreakUserRoot()
     RegOverridePredefKey(HKEY_CURRENT_USER, m_broken);
 }
 
+void RegistrySandbox::RestoreUserRoot()
+{
+    RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+}
+
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
             const void* data, DWORD bytes)
 {

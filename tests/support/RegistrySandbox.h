@@ -17,6 +17,9 @@ public:
     // Points HKEY_CURRENT_USER at a key that has been deleted: every create,
     // open, set and delete below it then fails with ERROR_KEY_DELETED.
     void BreakUserRoot();
+    // Points HKEY_CURRENT_USER back at the sandbox's own key, so that a test
+    // can look at what the store held before the root was broken.
+    void RestoreUserRoot();
 
 private:
     std::wstring m_path;  // below the real HKEY_CURRENT_USER
