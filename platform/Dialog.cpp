@@ -114,6 +114,11 @@ void CDialog::EndDialog(int result)
     }
     m_result = result;
     m_ended = true;
+    // An end that comes inside a sent message (the deactivation that another
+    // thread's window causes) leaves the run waiting in GetMessage until some
+    // message is posted; this one wakes it.
+    if (m_hWnd)
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
 BOOL CDialog::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
