@@ -1,0 +1,68 @@
+#pragma once
+// Where a shortcut can go: the Start menu folder, the Programs folder, or any
+// folder below Programs. The logic reaches the platform only through the two
+// operations it is given, the special-folder lookup and the folder listing, so
+// it runs the same over the shell's folders and over any other tree.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The device's Start menu folder, for when the shell defines none; the
+// default Programs folder is its "Programs\" below it. Both end in a backslash.
+inline constexpr wchar_t kDefaultStartMenuPath[] = L"\\Windows\\Start Menu\\";
+inline constexpr wchar_t kProgramsFolderName[] = L"Programs\\";
+
+// A special folder's path (CSIDL_STARTMENU, CSIDL_PROGRAMS) without a trailing
+// backslash; empty when the shell does not define it.
+using SpecialFolderLookup = std::function<std::wstring(int csidl)>;
+
+// One entry of a folder listing. The name is valid only during the visit.
+struct FolderEntry {
+    std::wstring_view name;
+    DWORD attributes;
+};
+using FolderVisitor = std::function<void(const FolderEntry& entry)>;
+// Hands every entry of the folder that pattern names (the folder's path and
+// "*.*") to visit, in the listing's order; false when it cannot be listed.
+using FolderListing =
+    std::function<bool(const std::wstring& pattern, const FolderVisitor& visit)>;
+
+// The platform's first/next file search; the search stays open while visit
+// runs, so a visit may list other folders.
+bool ListFolder(const std::wstring& pattern, const FolderVisitor& visit);
+
+// Each folder that the shell defines with a non-empty path replaces its
+// member, with a backslash appended; the two lookups are independent.
+void QueryShellFolderPaths(const SpecialFolderLookup& lookup, std::wstring& startMenuPath,
+                           std::wstring& programsPath);
+
+// The path relative to the Programs folder: path without its leading
+// programsPath. Only the leading one goes, so a folder whose path holds the
+// Programs path again further down keeps it. A path outside the Programs
+// folder comes back unchanged.
+std::wstring RelativeFolderPath(const std::wstring& path, const std::wstring& programsPath);
+
+// Inserts path into the sorted paths before the first one that compares
+// greater with CompareNames, behind those equal to it.
+void InsertSorted(std::vector<std::wstring>& paths, std::wstring path);
+
+// Adds every folder below folder (a path ending in a backslash, at or below
+// programsPath) to subfolders, relative to programsPath and in sorted order.
+// Every entry marked FILE_ATTRIBUTE_DIRECTORY counts, hidden and system ones
+// included; the listing's "." and ".." do not. A folder that is a link or
+// another reparse point is listed but not entered: it may lead back to one of
+// its ancestors. A folder that cannot be listed adds nothing below it.
+void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
+                    const FolderListing& listFolder, std::vector<std::wstring>& subfolders);
+
+// The Save Shortcut dialog's list: entry 0 is the Start menu, entry 1 the
+// Programs folder, entries from 2 on are folders below Programs whose text is
+// their relative path. The full path of fileName in the folder of the selected
+// entry; empty when nothing is selected (a negative selection).
+std::wstring ComposeShortcutPath(int selection, const std::wstring& entryText,
+                                 const std::wstring& startMenuPath,
+                                 const std::wstring& programsPath, const std::wstring& fileName);
