@@ -174,13 +174,24 @@ void CDialog::ApplyDialogInit()
 }
 
 // The dialog takes the work area above its menu bar, as on the device, where
-// the menu bar is a window of its own along the bottom of the screen.
+// the menu bar is a window of its own along the bottom of the screen. A
+// full-screen dialog there has no side frame: its client area spans the
+// screen's width, and layouts rely on client and screen x-coordinates being
+// the same. Here the side frames lie just beyond the work area's edges.
 void CDialog::PresentFullScreen()
 {
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     m_menuBar.Create(m_hWnd, area);
-    CWnd::SetWindowPos(nullptr, area.left, area.top, area.right - area.left,
+    RECT window{}, client{};
+    ::GetWindowRect(m_hWnd, &window);
+    ::GetClientRect(m_hWnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(m_hWnd, &origin);
+    const int leftFrame = origin.x - window.left;
+    const int rightFrame = window.right - (origin.x + client.right);
+    CWnd::SetWindowPos(nullptr, area.left - leftFrame, area.top,
+                       area.right - area.left + leftFrame + rightFrame,
                        area.bottom - area.top - m_menuBar.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
