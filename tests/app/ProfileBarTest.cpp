@@ -1,0 +1,202 @@
+#include "app/ProfileBarDlg.h"
+
+#include "engine/TodayItems.h"
+#include "platform/WinApp.h"
+#include "res/resource.h"
+#include "tests/support/RegistrySandbox.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+const std::wstring kItems = L"Software\\Microsoft\\Today\\Items\\";
+const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Messaging", L"Date"};
+
+// What reached the bar's window while it ran, seen from its own thread.
+struct BarWatch {
+    const CProfileBarDlg* bar = nullptr;
+    std::atomic<int> refreshes{0};
+    std::atomic<bool> visibleAtRefresh{false};
+    std::atomic<bool> waitCursorAtRefresh{false};
+    std::atomic<bool> everShown{false};
+};
+
+BarWatch* g_watch = nullptr;
+
+LRESULT CALLBACK WatchBar(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_watch && g_watch->bar && call->hwnd == g_watch->bar->m_hWnd) {
+        if (call->message == WM_WININICHANGE && call->wParam == 0xF2 && call->lParam == 0) {
+            ++g_watch->refreshes;
+            g_watch->visibleAtRefresh = ::IsWindowVisible(call->hwnd) != FALSE;
+            g_watch->waitCursorAtRefresh = AfxGetApp()->IsWaitCursorShown();
+        }
+        if (call->message == WM_SHOWWINDOW && call->wParam)
+            g_watch->everShown = true;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class ProfileBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const wchar_t* item : kItemNames)
+            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
+        // Profile 1: Calendar; profile 2: Tasks; profile 3: Messaging and Date.
+        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile1", L"Today1", L"Calendar");
+        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile2", L"Today1", L"Tasks");
+        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today1", L"Messaging");
+        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today2", L"Date");
+        g_watch = &m_watch;
+    }
+    void TearDown() override { g_watch = nullptr; }
+
+    // Runs a bar in the given start mode on a user-interface thread of its own,
+    // as start-up does, and hands the window to act once the run has begun.
+    void RunBar(int mode, const std::function<void(HWND)>& act)
+    {
+        CProfileBarDlg bar(nullptr);
+        bar.m_bFullScreen = false;
+        bar.m_mode = mode;
+        m_watch.bar = &bar;
+        m_result = 0;
+        std::atomic<bool> ended{false};
+        UiThread ui([&] {
+            const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchBar, nullptr,
+                                                   ::GetCurrentThreadId());
+            AfxGetApp()->m_pMainWnd = &bar;
+            m_result = bar.DoModal();
+            AfxGetApp()->m_pMainWnd = nullptr;
+            ::UnhookWindowsHookEx(hook);
+            ended = true;
+        });
+        if (WaitUntil([&] { return bar.m_hWnd != nullptr || ended; }))
+            act(bar.m_hWnd);
+        // A run that a failed step left open is ended, so that the test reports instead of hanging.
+        if (!WaitUntil([&] { return ended.load(); }) && bar.m_hWnd)
+            ::PostMessageW(bar.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        ui.Join();
+        m_watch.bar = nullptr;
+        EXPECT_FALSE(bar.m_autoClose);
+    }
+
+    std::vector<DWORD> Enabled() const
+    {
+        std::vector<DWORD> values;
+        for (const wchar_t* item : kItemNames)
+            values.push_back(ReadValue(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled").dword);
+        return values;
+    }
+
+    RegistrySandbox m_registry;
+    BarWatch m_watch;
+    INT_PTR m_result = 0;
+};
+
+void Tap(HWND bar, int icon)
+{
+    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, STN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(bar, icon)));
+}
+
+TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
+{
+    // The icons' order in the template (1000, 1001, 1002, 2, 1006) is not the profiles' order.
+    const struct {
+        int icon;
+        std::vector<DWORD> enabled;  // Calendar, Tasks, Messaging, Date
+    } cases[] = {
+        {IDC_PROFILE_1, {1, 0, 0, 0}},
+        {IDC_PROFILE_2, {0, 1, 0, 0}},
+        {IDC_PROFILE_3, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("icon " + std::to_string(c.icon));
+        m_watch.refreshes = 0;
+        RunBar(-1, [&](HWND bar) {
+            ASSERT_TRUE(WaitForVisible(&bar));
+            Tap(bar, c.icon);
+        });
+        EXPECT_EQ(m_result, IDCANCEL);
+        EXPECT_EQ(Enabled(), c.enabled);
+        // The broadcast reached the bar's own window while the worker waited on
+        // it: the bar's thread kept handling messages, with the bar already hidden
+        // and the wait cursor up.
+        EXPECT_EQ(m_watch.refreshes, 1);
+        EXPECT_FALSE(m_watch.visibleAtRefresh);
+        EXPECT_TRUE(m_watch.waitCursorAtRefresh);
+        EXPECT_FALSE(AfxGetApp()->IsWaitCursorShown());
+    }
+}
+
+TEST_F(ProfileBarTest, StartModesSwitchWithoutEverShowingTheBar)
+{
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        m_watch.refreshes = 0;
+        m_watch.everShown = false;
+        RunBar(mode, [](HWND) {});
+        EXPECT_EQ(m_result, IDCANCEL);
+        EXPECT_EQ(m_watch.refreshes, 1);
+        EXPECT_FALSE(m_watch.everShown);
+        EXPECT_EQ(Enabled()[mode - 1], 1u);
+    }
+    EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 0, 1, 1}));
+}
+
+TEST_F(ProfileBarTest, CloseEndsWithoutASwitch)
+{
+    RunBar(-1, [](HWND bar) {
+        ASSERT_TRUE(WaitForVisible(&bar));
+        Tap(bar, IDCANCEL);
+    });
+    EXPECT_EQ(m_result, IDCANCEL);
+    EXPECT_EQ(m_watch.refreshes, 0);
+    EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 1, 1, 1}));
+}
+
+TEST_F(ProfileBarTest, LosingActivationEndsWithoutASwitch)
+{
+    RunBar(-1, [](HWND bar) {
+        ASSERT_TRUE(WaitForVisible(&bar));
+        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        // Another window comes to the front.
+        const HWND other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                             50, 50, nullptr, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(other);
+        WaitUntil([bar] { return !::IsWindow(bar); });
+        ::DestroyWindow(other);
+    });
+    EXPECT_EQ(m_result, IDCANCEL);
+    EXPECT_EQ(m_watch.refreshes, 0);
+    EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 1, 1, 1}));
+}
+
+TEST_F(ProfileBarTest, OpenBarSizesItselfToEqualMargins)
+{
+    for (int mode : {-1, 7}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        m_watch.everShown = false;
+        RunBar(mode, [](HWND bar) {
+            ASSERT_TRUE(WaitForVisible(&bar));
+            RECT window{}, first{}, close{};
+            ::GetWindowRect(bar, &window);
+            ::GetWindowRect(::GetDlgItem(bar, IDC_PROFILE_1), &first);
+            ::GetWindowRect(::GetDlgItem(bar, IDCANCEL), &close);
+            EXPECT_EQ(window.right - close.right, first.left - window.left);
+            EXPECT_EQ(window.bottom - first.bottom, first.top - window.top);
+            EXPECT_GT(first.left, window.left);
+            Tap(bar, IDCANCEL);
+        });
+        EXPECT_TRUE(m_watch.everShown);
+    }
+}
+
+} // namespace
