@@ -1,0 +1,57 @@
+#include "host/today/ShownItems.h"
+
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+
+struct TodayEntry {
+    std::wstring name;
+    std::optional<DWORD> order;
+};
+
+// A value that holds exactly four bytes; anything else counts as absent.
+std::optional<DWORD> ReadDword(const RegKey& key, const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    if (key.QueryValue(name, &value, bytes) != ERROR_SUCCESS || bytes != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
+bool ShownBefore(const TodayEntry& a, const TodayEntry& b)
+{
+    if (a.order.has_value() != b.order.has_value())
+        return a.order.has_value();
+    if (a.order != b.order)
+        return *a.order < *b.order;
+    return ::CompareStringOrdinal(a.name.c_str(), static_cast<int>(a.name.size()), b.name.c_str(),
+                                  static_cast<int>(b.name.size()), TRUE) == CSTR_LESS_THAN;
+}
+
+} // namespace
+
+std::vector<std::wstring> ReadShownItems()
+{
+    std::vector<TodayEntry> shown;
+    RegKey items;
+    if (items.Open(HKEY_LOCAL_MACHINE, kItemsKey) == ERROR_SUCCESS) {
+        std::wstring name;
+        for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
+            RegKey item;
+            if (item.Open(items.Handle(), name) == ERROR_SUCCESS &&
+                ReadDword(item, L"Enabled") == 1u)
+                shown.push_back({name, ReadDword(item, L"Order")});
+        }
+    }
+    std::sort(shown.begin(), shown.end(), ShownBefore);
+    std::vector<std::wstring> names;
+    for (TodayEntry& entry : shown)
+        names.push_back(std::move(entry.name));
+    return names;
+}

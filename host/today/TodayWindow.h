@@ -1,0 +1,54 @@
+#pragma once
+// The Today screen's window, titled "Today": the time, the date and one row
+// per shown item. It reads the items again on the shell's reload broadcast,
+// WM_WININICHANGE with wParam 0xF2, and repaints before it answers, so that
+// the broadcast returns to its sender only once the new items are on screen.
+// With a log file it appends one line each time it reads the items: "load"
+// at its start, "refresh" on each broadcast, then the items, tab-separated,
+// in UTF-8. It ends on WM_CLOSE, on Escape, and on a tap on its close mark.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class TodayWindow {
+public:
+    explicit TodayWindow(std::wstring logPath) : m_logPath(std::move(logPath)) {}
+    TodayWindow(const TodayWindow&) = delete;
+    TodayWindow& operator=(const TodayWindow&) = delete;
+
+    // Creates and shows the window, centred in the work area at the size of a
+    // VGA Pocket PC screen or less. False when it could not be created.
+    bool Create(HINSTANCE instance);
+
+private:
+    struct FontDeleter {
+        void operator()(HFONT font) const { ::DeleteObject(font); }
+    };
+    using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void OnRefresh();
+    void OnTap(POINT point);
+    void OnPaint();
+
+    void ReadItems(const char* event);
+    void AppendToLog(const char* event) const;
+    void Draw(HDC dc, const RECT& client) const;
+    RECT CloseMark() const;
+    // Lengths scale with the window's width, as on the device, whose VGA
+    // screen doubles the 240-pixel design.
+    int Scaled(int length) const { return length * m_width / 240; }
+    Font MakeFont(int height, int weight) const;
+
+    std::wstring m_logPath;
+    std::vector<std::wstring> m_items;
+    HWND m_hwnd = nullptr;
+    int m_width = 240;
+    Font m_titleFont, m_dateFont, m_itemFont, m_badgeFont, m_noteFont;
+};
