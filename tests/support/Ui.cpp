@@ -85,7 +85,7 @@ HWND WaitForMessageBox(DWORD threadId, int timeoutMs)
                     wchar_t name[16] = L"";
                     ::GetClassNameW(hwnd, name, 16);
                     if (::IsWindowVisible(hwnd) && lstrcmpW(name, L"#32770") == 0 &&
-                        ::GetDlgItem(hwnd, 0xFFFF)) {
+                        ::GetDlgItem(hwnd, 0xFFFF) && ::GetDlgItem(hwnd, kMessageBoxIconId)) {
                         reinterpret_cast<ThreadWindowSearch*>(param)->found = hwnd;
                         return FALSE;
                     }
@@ -110,8 +110,9 @@ std::wstring MessageBoxText(HWND box)
 
 bool MessageBoxHasIcon(HWND box)
 {
+    // Wine keeps the icon's control visible, empty, in a box without an icon.
     const HWND icon = ::GetDlgItem(box, kMessageBoxIconId);
-    return icon && ::IsWindowVisible(icon);
+    return icon && ::IsWindowVisible(icon) && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
 }
 
 void CloseMessageBox(HWND box)

@@ -31,7 +31,8 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // its thread (WM_NULL), so that its controls exist. Answers the handle or null.
 HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs = 10000);
 
-// The message box that the given thread shows, or null after timeoutMs.
+// The message box that the given thread shows, or null after timeoutMs. A
+// dialog of the program with a static label (id 0xFFFF) is not taken for one.
 HWND WaitForMessageBox(DWORD threadId, int timeoutMs = 10000);
 std::wstring MessageBoxText(HWND box);
 // True when the box shows an icon (type 0x40 shows one, type 0 none).
