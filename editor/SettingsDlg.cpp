@@ -1,7 +1,179 @@
 #include "editor/SettingsDlg.h"
 
+#include "engine/ProfileStore.h"
+#include "engine/TodayItems.h"
+#include "platform/MessageBox.h"
+#include "platform/Metrics.h"
 #include "res/resource.h"
+
+std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
+{
+    // Notification code 0 is a menu item; Close (IDCANCEL) and IDOK end the
+    // run through the base dialog, with no commit and no save.
+    static const MessageMapEntry map[] = {
+        OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
+        OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
+        // ID_CREATE_SHORTCUT, "Create Shortcut to Profile", joins here with the shortcut flow.
+        OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
+        OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
+        OnMessage(WM_SIZE, &CSettingsDlg::OnSize),
+    };
+    return map;
+}
 
 CSettingsDlg::CSettingsDlg(CWnd* parent) : CDialog(IDD_SETTINGS, parent)
 {
+    m_screenCY = GetScreenMetric(SM_CYSCREEN);
+    m_screenCX = GetScreenMetric(SM_CXSCREEN);
+}
+
+void CSettingsDlg::DoDataExchange(CDataExchange& dx)
+{
+    DDX_Control(dx, IDC_SETTINGS_PROFILE, m_profileCombo);
+    DDX_Control(dx, IDC_SETTINGS_ITEMS, m_itemList);
+}
+
+BOOL CSettingsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    MenuBar().LoadMenuBar(IDR_SETTINGS_MENU, kNoMenuBarBitmap);
+
+    // Behind "Menu". The text goes by address; the bar copies it.
+    TBBUTTON close{};
+    close.iBitmap = I_IMAGENONE;
+    close.idCommand = IDCANCEL;
+    close.fsState = TBSTATE_ENABLED;
+    close.fsStyle = TBSTYLE_AUTOSIZE;
+    close.dwData = 0;
+    close.iString = reinterpret_cast<INT_PTR>(L"Close");
+    ::SendMessageW(MenuBar().GetSafeHwnd(), kDeviceInsertButton, 1,
+                   reinterpret_cast<LPARAM>(&close));
+
+    // The heading is never shown; LayoutControls gives the column its width.
+    m_itemList.InsertColumn(0, L"Plug in", LVCFMT_LEFT, -1, -1);
+    m_itemList.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    LayoutControls();
+
+    // The list sorts each row into its place, its check box unchecked.
+    BuildItemCatalogue();
+    for (size_t i = 0; i < g_itemCatalogue.size(); ++i)
+        m_itemList.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0,
+                              0, 0, 0);
+    LoadEditProfiles();
+
+    // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
+    m_profileCombo.SetCurSel(0);
+    ApplyChecks();
+    return TRUE;
+}
+
+// On the full-screen dialog the list keeps its top-left corner, its right
+// margin equals its left edge and its bottom margin the selector's distance
+// from the top; the selector keeps its top-left corner and height and ends
+// where the list ends. The column leaves room for a vertical scroll bar,
+// whether one is shown or not.
+void CSettingsDlg::LayoutControls()
+{
+    m_screenCY = GetScreenMetric(SM_CYSCREEN);
+    m_screenCX = GetScreenMetric(SM_CXSCREEN);
+
+    RECT client{}, selector{}, list{};
+    GetClientRect(&client);
+    m_profileCombo.GetWindowRect(&selector);
+    m_itemList.GetWindowRect(&list);
+    POINT selectorTop{0, selector.top};
+    POINT listTop{0, list.top};
+    ScreenToClient(&selectorTop);
+    ScreenToClient(&listTop);
+
+    m_itemList.SetWindowPos(nullptr, 0, 0, client.right - 2 * list.left,
+                            client.bottom - listTop.y - selectorTop.y, SWP_NOMOVE);
+    m_profileCombo.SetWindowPos(nullptr, 0, 0, client.right - list.left - selector.left,
+                                selector.bottom - selector.top, SWP_NOMOVE);
+
+    m_itemList.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    const int width = m_itemList.GetColumnWidth(0);
+    m_itemList.SetColumnWidth(0, width - ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// A turn of the screen changes both of its dimensions. A size notification
+// also arrives while the window is being created, before the controls are
+// bound; the layout then waits for the initialisation, which runs it anyway.
+void CSettingsDlg::OnSize(WPARAM, LPARAM)
+{
+    if (!m_itemList.m_hWnd || !m_profileCombo.m_hWnd)
+        return;
+    if (GetScreenMetric(SM_CYSCREEN) != m_screenCY && GetScreenMetric(SM_CXSCREEN) != m_screenCX)
+        LayoutControls();
+}
+
+// Checks exactly the rows that the selected profile names at least once.
+// Names that match no row stay in the profile.
+void CSettingsDlg::ApplyChecks()
+{
+    const int selected = m_profileCombo.GetCurSel();
+    if (!IsProfileIndex(selected))
+        return;
+    const ProfileList& profile = g_editProfiles[selected];
+    for (int row = 0; row < m_itemList.GetItemCount(); ++row) {
+        m_itemList.SetCheck(row, FALSE);
+        const std::wstring text = m_itemList.GetItemText(row, 0);
+        for (const TodayItemName& name : profile)
+            if (CompareNames(name, text) == 0)
+                m_itemList.SetCheck(row, TRUE);
+    }
+    m_shownProfile = selected;
+}
+
+// The shown profile becomes the texts of the checked rows, in the displayed
+// order, each once; names that match no row leave it.
+void CSettingsDlg::CommitChecks()
+{
+    if (!IsProfileIndex(m_shownProfile))
+        return;
+    ProfileList& profile = g_editProfiles[m_shownProfile];
+    profile.clear();
+    for (int row = 0; row < m_itemList.GetItemCount(); ++row)
+        if (m_itemList.GetCheck(row))
+            profile.push_back(m_itemList.GetItemText(row, 0));
+}
+
+// The check boxes go into the profile shown until now, then the newly
+// selected profile is shown.
+void CSettingsDlg::OnProfileSelChange()
+{
+    CommitChecks();
+    ApplyChecks();
+}
+
+// Writes all three profiles, those edited earlier in this run included. The
+// dialog stays open with its checks and selection as they were, so that after
+// a failed save nothing the user did is lost.
+void CSettingsDlg::OnSaveSettings()
+{
+    m_shownProfile = m_profileCombo.GetCurSel();
+    CommitChecks();
+    if (SaveAllProfiles())
+        AfxMessageBox(L"Profiles have been saved", MB_ICONINFORMATION);
+    else
+        AfxMessageBox(L"Error saving profiles.", MB_OK);
+}
+
+void CSettingsDlg::OnAbout()
+{
+    AfxMessageBox(L"Pivora Version " + g_version +
+                      L"\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora",
+                  MB_ICONINFORMATION);
+}
+
+void CSettingsDlg::OnDestroy(WPARAM, LPARAM)
+{
+    ClearEditorLists();
+}
+
+void ClearEditorLists()
+{
+    g_itemCatalogue.clear();
+    for (ProfileList& profile : g_editProfiles)
+        profile.clear();
 }

@@ -1,9 +1,46 @@
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 
-// The full-screen editor of the three profiles.
+// The full-screen editor of the three profiles: every Today item that the
+// catalogue offers is a row with a check box, and the checked rows are the
+// items of the profile chosen in the selector above the list.
+//
+// It takes nothing from its caller and gives nothing back; run it modally
+// and ignore the result. It works on g_itemCatalogue and g_editProfiles,
+// which are empty before it initialises: it fills them then, and empties
+// them when its window is destroyed. Only "Save Settings" reaches the store;
+// every other change is gone when the dialog closes.
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* parent = nullptr);
+    ~CSettingsDlg() override = default;
+
+protected:
+    std::span<const MessageMapEntry> GetMessageMap() const override;
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+
+private:
+    void OnAbout();
+    void OnSaveSettings();
+    void OnProfileSelChange();
+    void OnDestroy(WPARAM wParam, LPARAM lParam);
+    void OnSize(WPARAM wParam, LPARAM lParam);
+
+    void LayoutControls();
+    void ApplyChecks();
+    void CommitChecks();
+
+    CComboBox m_profileCombo;
+    CListView m_itemList;
+    // The screen's size at construction or at the last layout.
+    int m_screenCX = 0;
+    int m_screenCY = 0;
+    // The profile (0..2) whose items the check boxes show; -1 before the first.
+    int m_shownProfile = -1;
 };
+
+// Empties g_itemCatalogue, then the three lists of g_editProfiles.
+void ClearEditorLists();

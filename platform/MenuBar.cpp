@@ -2,12 +2,21 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 const wchar_t kMenuBarClass[] = L"PivoraMenuBar";
 
 // The device's menu bar is 26 pixels high at 96 dots per inch.
 constexpr int kBarHeight = 26;
+
+// The menu-bar resource: two words of head, then seven words per button.
+constexpr size_t kHeadWords = 2;
+constexpr size_t kButtonWords = 7;
+// A button's pop-up index that names no pop-up.
+constexpr WORD kNoPopup = 0xFFFF;
 
 void RegisterMenuBarClass(WNDPROC proc)
 {
@@ -22,6 +31,30 @@ void RegisterMenuBarClass(WNDPROC proc)
     ::RegisterClassW(&windowClass);
 }
 
+// The words of an RCDATA resource; empty when it is missing or of odd length.
+std::vector<WORD> LoadResourceWords(UINT id)
+{
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
+    const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    const DWORD size = found ? ::SizeofResource(module, found) : 0;
+    if (!bytes || size % sizeof(WORD) != 0)
+        return {};
+    std::vector<WORD> words(size / sizeof(WORD));
+    std::memcpy(words.data(), bytes, size);
+    return words;
+}
+
+// The string-table entry id; empty when there is none.
+std::wstring LoadResourceString(UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id,
+                                     reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, length) : std::wstring();
+}
+
 } // namespace
 
 bool CMenuBar::Create(HWND dialog, const RECT& area)
@@ -30,6 +63,8 @@ bool CMenuBar::Create(HWND dialog, const RECT& area)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     m_dialog = dialog;
+    m_menu.reset();
+    m_dropDowns.clear();
     m_hWnd = ::CreateWindowExW(0, kMenuBarClass, L"", WS_POPUP | WS_VISIBLE | WS_BORDER,
                                area.left, area.bottom - kBarHeight, area.right - area.left,
                                kBarHeight, dialog, nullptr, ::GetModuleHandleW(nullptr), this);
@@ -49,6 +84,83 @@ int CMenuBar::Height() const
     return m_hWnd ? kBarHeight : 0;
 }
 
+bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)
+{
+    if (!m_toolbar || bitmapId != kNoMenuBarBitmap)
+        return false;
+    const std::vector<WORD> words = LoadResourceWords(resourceId);
+    if (words.size() < kHeadWords || words.size() != kHeadWords + words[1] * kButtonWords)
+        return false;
+    OwnedMenu menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(words[0])));
+    if (!menu)
+        return false;
+
+    std::vector<std::wstring> captions;
+    std::vector<TBBUTTON> buttons;
+    std::vector<DropDown> dropDowns;
+    for (size_t at = kHeadWords; at < words.size(); at += kButtonWords) {
+        captions.push_back(LoadResourceString(words[at + 4]));
+        if (captions.back().empty())
+            return false;
+        TBBUTTON button{};
+        button.iBitmap = static_cast<short>(words[at]);
+        button.idCommand = words[at + 1];
+        button.fsState = static_cast<BYTE>(words[at + 2]);
+        button.fsStyle = static_cast<BYTE>(words[at + 3]);
+        buttons.push_back(button);
+        const WORD popup = words[at + 6];
+        if ((button.fsStyle & TBSTYLE_DROPDOWN) && popup != kNoPopup) {
+            if (!::GetSubMenu(menu.get(), popup))
+                return false;
+            dropDowns.push_back({button.idCommand, popup});
+        }
+    }
+    // The captions are taken by address only now, when none of them moves any more.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i].iString = reinterpret_cast<INT_PTR>(captions[i].c_str());
+
+    ::SendMessageW(m_toolbar, TB_ADDBUTTONSW, buttons.size(),
+                   reinterpret_cast<LPARAM>(buttons.data()));
+    ::SendMessageW(m_toolbar, TB_AUTOSIZE, 0, 0);
+    m_menu = std::move(menu);
+    m_dropDowns = std::move(dropDowns);
+    return true;
+}
+
+LRESULT CMenuBar::OnNotify(const NMHDR& header)
+{
+    if (header.hwndFrom != m_toolbar || header.code != TBN_DROPDOWN)
+        return 0;
+    OpenDropDown(reinterpret_cast<const NMTOOLBARW&>(header).iItem);
+    return TBDDRET_DEFAULT;
+}
+
+// The pop-up opens above the button, since the bar lies along the bottom of
+// the screen.
+void CMenuBar::OpenDropDown(int command)
+{
+    for (const DropDown& dropDown : m_dropDowns) {
+        if (dropDown.command != command)
+            continue;
+        RECT button{};
+        ::SendMessageW(m_toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+        ::MapWindowPoints(m_toolbar, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        ::SendMessageW(m_toolbar, TB_PRESSBUTTON, command, TRUE);
+        const int chosen = ::TrackPopupMenu(::GetSubMenu(m_menu.get(), dropDown.popup),
+                                            TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD,
+                                            button.left, button.top, 0, m_hWnd, nullptr);
+        ::SendMessageW(m_toolbar, TB_PRESSBUTTON, command, FALSE);
+        if (chosen != 0)
+            SendCommand(chosen);
+        return;
+    }
+}
+
+void CMenuBar::SendCommand(int command) const
+{
+    ::PostMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
 LRESULT CALLBACK CMenuBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -57,9 +169,26 @@ LRESULT CALLBACK CMenuBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
                             reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* bar = reinterpret_cast<CMenuBar*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (bar && message == WM_NCDESTROY) {
+    if (!bar)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+    case kDeviceInsertButton: {
+        const LRESULT inserted = ::SendMessageW(bar->m_toolbar, TB_INSERTBUTTONW, wParam, lParam);
+        ::SendMessageW(bar->m_toolbar, TB_AUTOSIZE, 0, 0);
+        return inserted;
+    }
+    case WM_NOTIFY:
+        return bar->OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == bar->m_toolbar && HIWORD(wParam) == BN_CLICKED)
+            bar->SendCommand(LOWORD(wParam));
+        return 0;
+    case WM_NCDESTROY:
         bar->m_hWnd = nullptr;
         bar->m_toolbar = nullptr;
+        bar->m_menu.reset();
+        bar->m_dropDowns.clear();
+        break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }

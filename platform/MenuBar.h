@@ -1,8 +1,26 @@
 #pragma once
 // The full-screen dialog's menu bar: a strip of buttons along the bottom of
 // the screen, in a window of its own that its dialog owns.
+//
+// Every command of the bar reaches the dialog as WM_COMMAND with notification
+// code 0 and lParam 0, posted, so that the bar has finished with the tap when
+// the dialog acts on it: a tap on a plain button sends the button's command,
+// a tap on a drop-down button opens its pop-up menu and sends the chosen item.
 
 #include <windows.h>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+// TB_INSERTBUTTON as the device numbers it (WM_USER + 21), sent to the menu
+// bar's window: wParam the position, lParam a TBBUTTON whose iString is a
+// wide string's address or a string index. Win32 gives this number to
+// TB_INSERTBUTTONA; the menu bar inserts the button as TB_INSERTBUTTONW.
+constexpr UINT kDeviceInsertButton = 0x0415;
+
+// The bitmap argument of LoadMenuBar that names no bitmap.
+constexpr UINT kNoMenuBarBitmap = 0xFFFF;
 
 class CMenuBar {
 public:
@@ -15,11 +33,39 @@ public:
     bool Create(HWND dialog, const RECT& area);
     int Height() const;
 
+    // Loads the menu-bar resource resourceId (RCDATA, 16-bit words: the menu's
+    // id, the button count, then per button its image, command, state, style,
+    // caption string id, a zero word and its pop-up's index in the menu) and
+    // appends its buttons to the empty bar. The program's buttons have no
+    // images: bitmapId must be kNoMenuBarBitmap. False when the bar has no
+    // window, or the resource, its menu or a caption is missing or malformed;
+    // the bar then shows no button of it.
+    bool LoadMenuBar(UINT resourceId, UINT bitmapId);
+
+    // The bar's window, which takes kDeviceInsertButton; null without one.
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
     HWND m_hWnd = nullptr;
 
 private:
+    struct MenuDeleter {
+        void operator()(HMENU menu) const { ::DestroyMenu(menu); }
+    };
+    using OwnedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
+    // A drop-down button's command and the index of its pop-up in m_menu.
+    struct DropDown {
+        int command;
+        int popup;
+    };
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(const NMHDR& header);
+    void OpenDropDown(int command);
+    void SendCommand(int command) const;
 
     HWND m_dialog = nullptr;
     HWND m_toolbar = nullptr;
+    OwnedMenu m_menu;
+    std::vector<DropDown> m_dropDowns;
 };

@@ -1,0 +1,251 @@
+// The Settings dialog edits the three profiles: what its rows and check boxes
+// show, what reaches the store, and what never does.
+
+#include "tests/editor/SettingsSession.h"
+
+#include "engine/Profiles.h"
+#include "res/resource.h"
+#include "tests/support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::wstring kSaved = L"Profiles have been saved";
+
+void ExpectEditorListsEmpty()
+{
+    EXPECT_TRUE(g_itemCatalogue.empty());
+    for (const ProfileList& profile : g_editProfiles)
+        EXPECT_TRUE(profile.empty());
+}
+
+void AddItems(const Names& items)
+{
+    for (const std::wstring& item : items)
+        AddTodayItem(item);
+}
+
+// Saves through the menu command and expects the box that reports success.
+void Save(const SettingsSession& session)
+{
+    const ShownMessage shown = session.CommandMessage(ID_SAVE_SETTINGS);
+    EXPECT_EQ(shown.text, kSaved);
+    EXPECT_TRUE(shown.icon) << "a save that succeeded shows the information icon";
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    // Every dialog's window is gone by now, and with it the editor's lists.
+    void TearDown() override { ExpectEditorListsEmpty(); }
+
+    RegistrySandbox m_registry;
+};
+
+TEST_F(SettingsDialogTest, SecondOpeningStartsOverFromTheStore)
+{
+    AddItems({L"Tasks", L"Calendar", L"Date"});
+    StoreProfile(0, {L"Tasks"});
+    StoreProfile(1, {L"Date", L"Calendar"});
+    {
+        SettingsSession first;
+        ASSERT_TRUE(first.Open());
+        ASSERT_TRUE(first.SetChecked(L"Date", true));
+        first.SelectProfile(1);
+        first.SetChecked(L"Tasks", true);
+        first.PostCommand(IDCANCEL);
+        EXPECT_EQ(first.Wait(), IDCANCEL);
+    }
+
+    SettingsSession second;
+    ASSERT_TRUE(second.Open());
+    EXPECT_EQ(second.Rows(), (Names{L"Calendar", L"Date", L"Tasks"}));
+    EXPECT_EQ(second.CheckedRows(), (Names{L"Tasks"})) << "the first opening saved nothing";
+    EXPECT_EQ(second.Selector().GetCurSel(), 0);
+    Save(second);
+    EXPECT_EQ(StoredProfile(0), (Names{L"Tasks"}));
+    // Profile 2 was never shown in this opening: it is written as it was
+    // loaded, once and in its stored order.
+    EXPECT_EQ(StoredProfile(1), (Names{L"Date", L"Calendar"}));
+}
+
+TEST_F(SettingsDialogTest, ProfileKeepsItsUnsavedChecksWhenShownAgain)
+{
+    AddItems({L"Calendar", L"Date", L"Tasks"});
+    StoreProfile(0, {L"Calendar"});
+    StoreProfile(1, {L"Tasks"});
+    const Names stored = StoreSnapshot();
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    ASSERT_EQ(session.CheckedRows(), (Names{L"Calendar"}));
+    session.SetChecked(L"Calendar", false);
+    session.SetChecked(L"Date", true);
+    session.SelectProfile(1);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Tasks"}));
+    session.SelectProfile(0);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Date"}));
+    session.PostCommand(IDCANCEL);
+    EXPECT_EQ(session.Wait(), IDCANCEL);
+    EXPECT_EQ(StoreSnapshot(), stored);
+}
+
+// Profile 1 is shown and saved; profile 2 never shown.
+TEST(SettingsDialogCases, SaveStoresTheShownProfileAsChecked)
+{
+    const struct {
+        const char* what;
+        Names items, stored1, stored2;
+        Names rows, checked, saved1;
+    } cases[] = {
+        {"ascending display order",
+         {L"Tasks", L"Calendar", L"Date"}, {L"Tasks", L"Calendar"}, {L"Tasks", L"Calendar"},
+         {L"Calendar", L"Date", L"Tasks"}, {L"Calendar", L"Tasks"}, {L"Calendar", L"Tasks"}},
+        {"a name listed twice",
+         {L"Calendar", L"Tasks"}, {L"Tasks", L"Calendar", L"Tasks"}, {L"Tasks", L"Tasks"},
+         {L"Calendar", L"Tasks"}, {L"Calendar", L"Tasks"}, {L"Calendar", L"Tasks"}},
+        {"names not offered",
+         {L"Calendar", L"Pocket MSN", L"Tasks"}, {L"Ghost", L"Calendar", L"Pocket MSN"},
+         {L"Ghost", L"Pocket MSN"},
+         {L"Calendar", L"Tasks"}, {L"Calendar"}, {L"Calendar"}},
+        {"a name written in another case",
+         {L"Calendar", L"Tasks"}, {L"tasks"}, {L"calendar"},
+         {L"Calendar", L"Tasks"}, {L"Tasks"}, {L"Tasks"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistrySandbox registry;
+        AddItems(c.items);
+        StoreProfile(0, c.stored1);
+        StoreProfile(1, c.stored2);
+        SettingsSession session;
+        ASSERT_TRUE(session.Open());
+        EXPECT_EQ(session.Rows(), c.rows);
+        EXPECT_EQ(session.CheckedRows(), c.checked);
+        Save(session);
+        EXPECT_EQ(StoredProfile(0), c.saved1);
+        EXPECT_EQ(StoredProfile(1), c.stored2) << "a profile never shown keeps what it held";
+        // The dialog stays open, as it was.
+        EXPECT_TRUE(session.Running());
+        EXPECT_EQ(session.CheckedRows(), c.checked);
+        EXPECT_EQ(session.Selector().GetCurSel(), 0);
+        session.PostCommand(IDCANCEL);
+        EXPECT_EQ(session.Wait(), IDCANCEL);
+        ExpectEditorListsEmpty();
+    }
+}
+
+TEST_F(SettingsDialogTest, ChangeOfSelectionCommitsTheProfileShownSoFar)
+{
+    AddItems({L"Calendar", L"Tasks"});
+    StoreProfile(0, {L"Ghost", L"Calendar"});
+    StoreProfile(1, {L"Tasks"});
+    StoreProfile(2, {L"Ghost", L"Tasks"});
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Tasks", true);
+    session.SelectProfile(1);
+    session.SetChecked(L"Tasks", false);
+    session.SetChecked(L"Calendar", true);
+    session.SelectProfile(0);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"}));
+    Save(session);
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));
+    EXPECT_EQ(StoredProfile(1), (Names{L"Calendar"}));
+    EXPECT_EQ(StoredProfile(2), (Names{L"Ghost", L"Tasks"}));
+}
+
+TEST_F(SettingsDialogTest, WithoutOfferedItemsCommittedProfilesBecomeEmpty)
+{
+    AddTodayItem(L"Pocket MSN");
+    StoreProfile(0, {L"Calendar"});
+    StoreProfile(1, {L"Tasks"});
+    StoreProfile(2, {L"Date"});
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    EXPECT_EQ(session.List().GetItemCount(), 0);
+    session.SelectProfile(1);
+    Save(session);
+    EXPECT_EQ(StoreSnapshot(),
+              (Names{L"Profile1", L"Profile2", L"Profile3", L"Profile3\\Today1=Date"}));
+}
+
+TEST(SettingsDialogCases, EndingWithoutSaveWritesNothing)
+{
+    for (const UINT command : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE("command " + std::to_string(command));
+        RegistrySandbox registry;
+        AddItems({L"Calendar", L"Date", L"Tasks"});
+        StoreProfile(0, {L"Calendar"});
+        StoreProfile(1, {L"Tasks", L"Ghost"});
+        const Names stored = StoreSnapshot();
+
+        SettingsSession session;
+        ASSERT_TRUE(session.Open());
+        session.SetChecked(L"Date", true);
+        session.SelectProfile(1);
+        session.SetChecked(L"Tasks", false);
+        session.SelectProfile(2);
+        session.PostCommand(command);
+        EXPECT_EQ(session.Wait(), static_cast<INT_PTR>(command));
+        EXPECT_EQ(StoreSnapshot(), stored);
+        ExpectEditorListsEmpty();
+    }
+}
+
+TEST_F(SettingsDialogTest, FailedSaveReportsItAndLosesNothing)
+{
+    AddItems({L"Calendar", L"Date", L"Tasks"});
+    StoreProfile(0, {L"Calendar", L"Tasks"});
+    StoreProfile(1, {L"Date"});
+    const Names stored = StoreSnapshot();
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Calendar", false);
+    session.SelectProfile(1);
+    session.SetChecked(L"Tasks", true);
+
+    m_registry.BreakUserRoot();
+    const ShownMessage failed = session.CommandMessage(ID_SAVE_SETTINGS);
+    EXPECT_EQ(failed.text, L"Error saving profiles.");
+    EXPECT_FALSE(failed.icon) << "a failure is reported with type 0";
+    EXPECT_TRUE(session.Running());
+    EXPECT_EQ(session.Selector().GetCurSel(), 1);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Date", L"Tasks"}));
+
+    m_registry.RestoreUserRoot();
+    EXPECT_EQ(StoreSnapshot(), stored);
+    // The edits are all still there: the next save stores them.
+    Save(session);
+    EXPECT_EQ(StoredProfile(0), (Names{L"Tasks"}));
+    EXPECT_EQ(StoredProfile(1), (Names{L"Date", L"Tasks"}));
+}
+
+// The selector can be left without a selection (CB_SETCURSEL -1): nothing is
+// shown or committed for it, and a save then writes the profiles as held.
+TEST_F(SettingsDialogTest, SelectorWithoutSelectionShowsAndCommitsNothing)
+{
+    AddItems({L"Calendar", L"Date", L"Tasks"});
+    StoreProfile(0, {L"Calendar"});
+    StoreProfile(1, {L"Date"});
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Calendar", false);
+    session.SetChecked(L"Tasks", true);
+    session.SelectProfile(-1);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Tasks"}));
+    session.SetChecked(L"Date", true);
+    Save(session);
+    EXPECT_EQ(StoredProfile(0), (Names{L"Tasks"})) << "committed by the change, not by the save";
+    EXPECT_EQ(StoredProfile(1), (Names{L"Date"}));
+    session.SelectProfile(1);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Date"}));
+    session.SelectProfile(0);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Tasks"}));
+}
+
+} // namespace

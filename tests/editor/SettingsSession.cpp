@@ -1,0 +1,290 @@
+#include "tests/editor/SettingsSession.h"
+
+#include "engine/ProfileStore.h"
+#include "engine/TodayItems.h"
+#include "res/resource.h"
+#include "tests/support/RegistrySandbox.h"
+
+#include <commctrl.h>
+
+
+namespace {
+
+std::wstring ItemPath(const std::wstring& name)
+{
+    return std::wstring(kTodayItemsKey) + L"\\" + name;
+}
+
+// The names of a key's subkeys, or of its values; none when it cannot be opened.
+Names EnumerateKey(HKEY root, const std::wstring& path, bool values)
+{
+    Names names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        const LONG status = values ? RegEnumValueW(key, index, name, &length, nullptr, nullptr,
+                                                   nullptr, nullptr)
+                                   : RegEnumKeyExW(key, index, name, &length, nullptr, nullptr,
+                                                   nullptr, nullptr);
+        if (status != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    RegCloseKey(key);
+    return names;
+}
+
+void CloseOpenMenus(DWORD threadId)
+{
+    if (const HWND menu = FindThreadWindow(threadId, L"#32768"))
+        ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+} // namespace
+
+void AddTodayItem(const std::wstring& name, DWORD enabled)
+{
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled", enabled);
+}
+
+void StoreProfile(int index, const Names& names)
+{
+    CreateKey(HKEY_CURRENT_USER, ProfileKeyPath(index));
+    for (size_t i = 0; i < names.size(); ++i)
+        SetString(HKEY_CURRENT_USER, ProfileKeyPath(index), L"Today" + std::to_wstring(i + 1),
+                  names[i]);
+}
+
+Names StoredProfile(int index)
+{
+    Names names;
+    for (size_t i = 1;; ++i) {
+        const StoredValue value =
+            ReadValue(HKEY_CURRENT_USER, ProfileKeyPath(index), L"Today" + std::to_wstring(i));
+        if (value.type == REG_NONE)
+            return names;
+        names.push_back(value.text);
+    }
+}
+
+Names StoreSnapshot()
+{
+    Names lines;
+    for (const std::wstring& profile : EnumerateKey(HKEY_CURRENT_USER, g_appKey, false)) {
+        const std::wstring path = g_appKey + L"\\" + profile;
+        lines.push_back(profile);
+        for (const std::wstring& name : EnumerateKey(HKEY_CURRENT_USER, path, true))
+            lines.push_back(profile + L"\\" + name + L"=" +
+                            ReadValue(HKEY_CURRENT_USER, path, name).text);
+    }
+    return lines;
+}
+
+Names EnabledSnapshot()
+{
+    Names lines;
+    for (const std::wstring& item : EnumerateKey(HKEY_LOCAL_MACHINE, kTodayItemsKey, false))
+        lines.push_back(item + L"=" +
+                        std::to_wstring(ReadValue(HKEY_LOCAL_MACHINE, ItemPath(item), L"Enabled").dword));
+    return lines;
+}
+
+SettingsSession::SettingsSession() : m_dialog(std::make_unique<CSettingsDlg>(nullptr))
+{
+}
+
+SettingsSession::~SettingsSession()
+{
+    if (!m_thread)
+        return;
+    while (Running()) {
+        if (const HWND box = WaitForMessageBox(ThreadId(), 0))
+            CloseMessageBox(box);
+        CloseOpenMenus(ThreadId());
+        if (const HWND dialog = m_dialog->m_hWnd)
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        WaitUntil([this] { return !Running(); }, 500);
+    }
+    m_thread->Join();
+}
+
+bool SettingsSession::Open()
+{
+    m_thread = std::make_unique<UiThread>([this] {
+        m_result = m_dialog->DoModal();
+        m_ended = true;
+    });
+    m_hwnd = WaitForVisible(&m_dialog->m_hWnd);
+    return m_hwnd != nullptr;
+}
+
+INT_PTR SettingsSession::Wait()
+{
+    if (m_thread)
+        m_thread->Join();
+    return m_result;
+}
+
+bool SettingsSession::Running() const
+{
+    return m_thread && !m_ended;
+}
+
+CListView SettingsSession::List() const
+{
+    CListView list;
+    list.m_hWnd = ::GetDlgItem(m_hwnd, IDC_SETTINGS_ITEMS);
+    return list;
+}
+
+CComboBox SettingsSession::Selector() const
+{
+    CComboBox selector;
+    selector.m_hWnd = ::GetDlgItem(m_hwnd, IDC_SETTINGS_PROFILE);
+    return selector;
+}
+
+HWND SettingsSession::MenuBarWindow() const
+{
+    return m_dialog->MenuBar().GetSafeHwnd();
+}
+
+HWND SettingsSession::Toolbar() const
+{
+    return ::FindWindowExW(MenuBarWindow(), nullptr, TOOLBARCLASSNAMEW, nullptr);
+}
+
+Names SettingsSession::Rows() const
+{
+    const CListView list = List();
+    Names rows;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        rows.push_back(list.GetItemText(row, 0));
+    return rows;
+}
+
+Names SettingsSession::CheckedRows() const
+{
+    const CListView list = List();
+    Names rows;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetCheck(row))
+            rows.push_back(list.GetItemText(row, 0));
+    return rows;
+}
+
+bool SettingsSession::SetChecked(const std::wstring& row, bool checked) const
+{
+    const CListView list = List();
+    for (int index = 0; index < list.GetItemCount(); ++index)
+        if (list.GetItemText(index, 0) == row)
+            return list.SetCheck(index, checked);
+    return false;
+}
+
+void SettingsSession::SelectProfile(int index) const
+{
+    const CComboBox selector = Selector();
+    selector.SetCurSel(index);
+    ::SendMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS_PROFILE, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(selector.m_hWnd));
+}
+
+void SettingsSession::PostCommand(UINT command) const
+{
+    ::PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    ::SendMessageW(m_hwnd, WM_NULL, 0, 0);
+}
+
+ShownMessage SettingsSession::CommandMessage(UINT command) const
+{
+    ::PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return AnswerMessageBox();
+}
+
+ShownMessage SettingsSession::AnswerMessageBox() const
+{
+    const HWND box = WaitForMessageBox(ThreadId());
+    if (!box)
+        return {};
+    ShownMessage shown{MessageBoxText(box), MessageBoxHasIcon(box)};
+    CloseMessageBox(box);
+    WaitUntil([box] { return !::IsWindow(box); });
+    ::SendMessageW(m_hwnd, WM_NULL, 0, 0);
+    return shown;
+}
+
+namespace {
+
+// A toolbar takes a tap in its client coordinates.
+LPARAM ButtonCentre(HWND toolbar, int command)
+{
+    RECT button{};
+    ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    return MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+}
+
+HMENU PopupMenu(HWND popup)
+{
+    return reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+}
+
+} // namespace
+
+void SettingsSession::TapMenuBarButton(int command) const
+{
+    const HWND toolbar = Toolbar();
+    const LPARAM at = ButtonCentre(toolbar, command);
+    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
+}
+
+// A drop-down opens on the press, and its menu would drop a release that is
+// already queued: the release follows once the menu runs.
+HWND SettingsSession::OpenMenu() const
+{
+    const HWND toolbar = Toolbar();
+    const LPARAM at = ButtonCentre(toolbar, ID_MENU);
+    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    HWND popup = nullptr;
+    if (!WaitUntil([&] { return (popup = FindThreadWindow(ThreadId(), L"#32768")) != nullptr; }))
+        return nullptr;
+    ::SendMessageW(popup, WM_NULL, 0, 0);
+    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
+    ::SendMessageW(popup, WM_NULL, 0, 0);
+    return popup;
+}
+
+Names SettingsSession::MenuItems(HWND popup)
+{
+    const HMENU menu = PopupMenu(popup);
+    Names items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = L"";
+        ::GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+        const bool separator = (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        items.push_back(separator ? L"-" : text);
+    }
+    return items;
+}
+
+// A menu that tracks the mouse reads a tap's place from lParam, in screen
+// coordinates.
+void SettingsSession::ChooseMenuItem(HWND popup, UINT command)
+{
+    const HMENU menu = PopupMenu(popup);
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (::GetMenuItemID(menu, i) != command)
+            continue;
+        RECT item{};
+        ::GetMenuItemRect(nullptr, menu, i, &item);
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        ::PostMessageW(popup, WM_MOUSEMOVE, 0, at);
+        ::PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(popup, WM_LBUTTONUP, 0, at);
+        return;
+    }
+}

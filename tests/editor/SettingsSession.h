@@ -1,0 +1,83 @@
+#pragma once
+// The Settings dialog as a user meets it: running modally on a user-interface
+// thread of its own, driven by the messages that taps produce, with the
+// profile store and the Today items in the test's registry sandbox.
+
+#include "editor/SettingsDlg.h"
+#include "tests/support/Ui.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Names = std::vector<std::wstring>;
+
+// Arranging and reading the registry of a test.
+void AddTodayItem(const std::wstring& name, DWORD enabled = 0);
+void StoreProfile(int index, const Names& names);
+// The names stored for profile index (0..2), Today1, Today2, ... in order.
+Names StoredProfile(int index);
+// Every value below the store's key, as "Profile1\Today1=Calendar" lines.
+Names StoreSnapshot();
+// Every item's "Enabled" value, as "Calendar=1" lines.
+Names EnabledSnapshot();
+
+// A message box that the dialog showed, read and then answered with OK.
+struct ShownMessage {
+    std::wstring text;
+    bool icon = false;
+};
+
+class SettingsSession {
+public:
+    // Constructs the dialog here; Open runs it.
+    SettingsSession();
+    // Answers any message box or menu still open, ends the run and waits for it.
+    ~SettingsSession();
+    SettingsSession(const SettingsSession&) = delete;
+    SettingsSession& operator=(const SettingsSession&) = delete;
+
+    // Starts the modal run; true once the dialog is visible and initialised.
+    bool Open();
+    // Waits for the run to end; its result (IDOK, IDCANCEL).
+    INT_PTR Wait();
+    bool Running() const;
+
+    HWND Dialog() const { return m_hwnd; }
+    DWORD ThreadId() const { return m_thread ? m_thread->Id() : 0; }
+    CListView List() const;
+    CComboBox Selector() const;
+    HWND MenuBarWindow() const;
+    HWND Toolbar() const;
+
+    Names Rows() const;
+    Names CheckedRows() const;
+    // Sets a row's check box the way a tap on it does; false without such a row.
+    bool SetChecked(const std::wstring& row, bool checked) const;
+    // Chooses selector entry index as a tap does: the selection, then CBN_SELCHANGE.
+    void SelectProfile(int index) const;
+    // Posts a menu command (notification code 0) and lets the dialog handle it.
+    void PostCommand(UINT command) const;
+    // Posts the command, reads the message box it shows and answers it; an
+    // empty text when none came.
+    ShownMessage CommandMessage(UINT command) const;
+    // Reads and answers the message box that the dialog's thread shows.
+    ShownMessage AnswerMessageBox() const;
+
+    // Taps the menu bar's button for command (a press and a release on it).
+    void TapMenuBarButton(int command) const;
+    // Taps "Menu"; the pop-up menu window once it is open, or null.
+    HWND OpenMenu() const;
+    // A pop-up's items in order: their texts, a separator as "-".
+    static Names MenuItems(HWND popup);
+    // Taps the pop-up's item for command.
+    static void ChooseMenuItem(HWND popup, UINT command);
+
+private:
+    std::unique_ptr<CSettingsDlg> m_dialog;
+    std::unique_ptr<UiThread> m_thread;
+    HWND m_hwnd = nullptr;
+    INT_PTR m_result = -1;
+    std::atomic<bool> m_ended{false};
+};
