@@ -1,0 +1,369 @@
+#include "shortcuts/SaveShortcutDlg.h"
+
+#include "engine/Profiles.h"
+#include "platform/Shell.h"
+#include "res/resource.h"
+#include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Entries = std::vector<std::wstring>;
+
+// One control of a dialog template, as the resource holds it.
+struct TemplateControl {
+    WORD id;
+    std::wstring className;
+    std::wstring text;
+    short x, y, cx, cy;
+    DWORD style;
+};
+
+struct DialogTemplateData {
+    DWORD style = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    std::wstring menu, caption, font;
+    WORD pointSize = 0;
+    std::vector<TemplateControl> controls;
+};
+
+// Reads a DLGTEMPLATE (not the extended form) of the program's resources.
+class TemplateReader {
+public:
+    explicit TemplateReader(const BYTE* data) : m_at(data), m_start(data) {}
+
+    WORD Word() { WORD w; std::memcpy(&w, m_at, 2); m_at += 2; return w; }
+    DWORD Dword() { return Word() | (static_cast<DWORD>(Word()) << 16); }
+    short Short() { return static_cast<short>(Word()); }
+    std::wstring Text()
+    {
+        std::wstring text;
+        for (WORD w = Word(); w != 0; w = Word())
+            text += static_cast<wchar_t>(w);
+        return text;
+    }
+    // A name or a number: numbers come back as "#n", the standard control
+    // classes by their names.
+    std::wstring NameOrNumber()
+    {
+        WORD first;
+        std::memcpy(&first, m_at, 2);
+        if (first == 0) {
+            Word();
+            return {};
+        }
+        if (first != 0xFFFF)
+            return Text();
+        Word();
+        const WORD number = Word();
+        switch (number) {
+        case 0x80: return L"Button";
+        case 0x81: return L"Edit";
+        case 0x82: return L"Static";
+        case 0x85: return L"ComboBox";
+        default: return L"#" + std::to_wstring(number);
+        }
+    }
+    void AlignToDword()
+    {
+        while ((m_at - m_start) % 4 != 0)
+            ++m_at;
+    }
+
+private:
+    const BYTE* m_at;
+    const BYTE* m_start;
+};
+
+DialogTemplateData LoadDialogTemplate(UINT id)
+{
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+    if (!found)
+        return {};
+    TemplateReader read(static_cast<const BYTE*>(::LockResource(::LoadResource(module, found))));
+    DialogTemplateData dialog;
+    dialog.style = read.Dword();
+    read.Dword();
+    const WORD count = read.Word();
+    dialog.x = read.Short();
+    dialog.y = read.Short();
+    dialog.cx = read.Short();
+    dialog.cy = read.Short();
+    dialog.menu = read.NameOrNumber();
+    read.NameOrNumber();
+    dialog.caption = read.Text();
+    if (dialog.style & DS_SETFONT) {
+        dialog.pointSize = read.Word();
+        dialog.font = read.Text();
+    }
+    for (WORD i = 0; i < count; ++i) {
+        read.AlignToDword();
+        TemplateControl control{};
+        control.style = read.Dword();
+        read.Dword();
+        control.x = read.Short();
+        control.y = read.Short();
+        control.cx = read.Short();
+        control.cy = read.Short();
+        control.id = read.Word();
+        control.className = read.NameOrNumber();
+        control.text = read.NameOrNumber();
+        const WORD extra = read.Word();
+        for (WORD b = 0; b < extra; b += 2)
+            read.Word();
+        dialog.controls.push_back(control);
+    }
+    return dialog;
+}
+
+struct DialogRun {
+    INT_PTR result = 0;
+    std::wstring resultPath;
+};
+
+// Runs the dialog at its template's size on a user-interface thread of its
+// own; drive gets the shown dialog and must end it.
+DialogRun RunDialog(const std::function<void(CSaveShortcutDlg&)>& setup,
+                    const std::function<void(HWND)>& drive)
+{
+    CSaveShortcutDlg dialog;
+    dialog.m_bFullScreen = false;
+    setup(dialog);
+    DialogRun run;
+    {
+        UiThread ui([&] { run.result = dialog.DoModal(); });
+        const HWND shown = WaitForVisible(&dialog.m_hWnd);
+        if (shown) {
+            drive(shown);
+        } else {
+            ADD_FAILURE() << "the Save Shortcut dialog was never shown";
+            if (dialog.m_hWnd)
+                ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    run.resultPath = dialog.m_resultPath;
+    return run;
+}
+
+void NameTheFile(CSaveShortcutDlg& dialog)
+{
+    dialog.m_fileName = L"Pivora Profile 2.lnk";
+}
+
+void TapCancel(HWND dialog)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+}
+
+HWND LocationList(HWND dialog)
+{
+    return ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_LOCATION);
+}
+
+// A Start menu with its Programs folder in a scratch tree, which the shell
+// answers for its two special folders.
+class SaveShortcutDialog : public ::testing::Test {
+protected:
+    ScratchFolder m_root;
+    const std::wstring m_startMenu = m_root.MakeFolder(L"Start Menu");
+    const std::wstring m_programs = m_root.MakeFolder(L"Start Menu\\Programs");
+    ShellFolderRedirect m_shell{m_startMenu, m_programs};
+};
+
+} // namespace
+
+TEST(SaveShortcutTemplate, HoldsSixPlainControlsAtTheirPlaces)
+{
+    const DialogTemplateData dialog = LoadDialogTemplate(IDD_SAVE_SHORTCUT);
+    EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT));
+    EXPECT_EQ(dialog.caption, L"Save Shortcut");
+    EXPECT_EQ(dialog.menu, L"");
+    EXPECT_EQ(dialog.font, L"System");
+    EXPECT_EQ(dialog.pointSize, 8);
+    EXPECT_EQ((std::vector<short>{dialog.x, dialog.y, dialog.cx, dialog.cy}),
+              (std::vector<short>{0, 0, 132, 51}));
+
+    // No tab stops, no default push button, no sorting of the location list.
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+    const TemplateControl expected[] = {
+        {0xFFFF, L"Static", L"Filename:", 3, 4, 32, 8, kChild | SS_LEFT},
+        {IDC_SAVE_SHORTCUT_FILE_NAME, L"Edit", L"", 35, 2, 94, 12,
+         kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL},
+        {0xFFFF, L"Static", L"Location:", 3, 21, 30, 8, kChild | SS_LEFT},
+        {IDC_SAVE_SHORTCUT_LOCATION, L"ComboBox", L"", 35, 19, 94, 56,
+         kChild | CBS_DROPDOWNLIST | WS_VSCROLL},
+        {IDOK, L"Button", L"OK", 3, 35, 60, 14, kChild | BS_PUSHBUTTON},
+        {IDCANCEL, L"Button", L"Cancel", 69, 35, 60, 14, kChild | BS_PUSHBUTTON},
+    };
+    ASSERT_EQ(dialog.controls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TemplateControl& got = dialog.controls[i];
+        const TemplateControl& want = expected[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.id, want.id);
+        EXPECT_EQ(CompareNames(got.className, want.className), 0) << "class " << got.className;
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ((std::vector<short>{got.x, got.y, got.cx, got.cy}),
+                  (std::vector<short>{want.x, want.y, want.cx, want.cy}));
+        EXPECT_EQ(got.style, want.style) << std::hex << "style " << got.style;
+    }
+}
+
+TEST_F(SaveShortcutDialog, ListsTheStartMenuProgramsAndEveryFolderBelowInOrder)
+{
+    m_root.MakeFolder(L"Start Menu\\Programs\\Games\\Cards\\Old");
+    m_root.MakeFolder(L"Start Menu\\Programs\\Games2");
+    m_root.MakeFolder(L"Start Menu\\Programs\\Secret", FILE_ATTRIBUTE_HIDDEN);
+    m_root.MakeFile(L"Start Menu\\Programs\\Calculator.lnk");
+    m_root.MakeFile(L"Start Menu\\Programs\\Games\\Solitaire.lnk");
+
+    RunDialog(NameTheFile, [](HWND dialog) {
+        EXPECT_EQ(ComboEntries(LocationList(dialog)),
+                  (Entries{L"<Start Menu>", L"<Programs>", L"Games", L"Games2", L"Games\\Cards",
+                           L"Games\\Cards\\Old", L"Secret"}));
+        EXPECT_EQ(::SendMessageW(LocationList(dialog), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(CWnd(dialog).GetWindowText(), L"Save Shortcut");
+        EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME),
+                  L"Pivora Profile 2.lnk");
+
+        // Not full screen: the template's size.
+        RECT expected{0, 0, 132, 51}, client{};
+        ::MapDialogRect(dialog, &expected);
+        ::GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, expected.right);
+        EXPECT_EQ(client.bottom, expected.bottom);
+        TapCancel(dialog);
+    });
+}
+
+TEST_F(SaveShortcutDialog, OffersOnlyTheTwoFoldersWhenProgramsHasNoFolders)
+{
+    m_root.MakeFile(L"Start Menu\\Programs\\Calculator.lnk");
+    RunDialog(NameTheFile, [](HWND dialog) {
+        EXPECT_EQ(ComboEntries(LocationList(dialog)), (Entries{L"<Start Menu>", L"<Programs>"}));
+        EXPECT_EQ(::SendMessageW(LocationList(dialog), CB_GETCURSEL, 0, 0), 0);
+        TapCancel(dialog);
+    });
+}
+
+TEST_F(SaveShortcutDialog, YieldsTheFileInTheChosenFolder)
+{
+    m_root.MakeFolder(L"Start Menu\\Programs\\Games\\Cards");
+    struct Case {
+        std::wstring entry;  // empty: nothing selected
+        bool ok;
+        std::wstring expected;  // below the scratch Start menu
+    };
+    const Case cases[] = {
+        {L"<Start Menu>", true, L"\\Pivora Profile 2.lnk"},
+        {L"<Programs>", true, L"\\Programs\\Pivora Profile 2.lnk"},
+        {L"Games", true, L"\\Programs\\Games\\Pivora Profile 2.lnk"},
+        {L"Games\\Cards", true, L"\\Programs\\Games\\Cards\\Pivora Profile 2.lnk"},
+        {L"", true, L""},
+        // Cancel still composes the path; the result tells the caller not to use it.
+        {L"Games\\Cards", false, L"\\Programs\\Games\\Cards\\Pivora Profile 2.lnk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.entry.begin(), c.entry.end())
+                                        << (c.ok ? " OK" : " Cancel"));
+        const DialogRun run = RunDialog(NameTheFile, [&c](HWND dialog) {
+            if (c.ok) {
+                ChooseLocationAndOk(dialog, c.entry);
+                return;
+            }
+            const HWND list = LocationList(dialog);
+            ::SendMessageW(list, CB_SETCURSEL,
+                           ::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(c.entry.c_str())),
+                           0);
+            TapCancel(dialog);
+        });
+        EXPECT_EQ(run.result, c.ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(run.resultPath, c.expected.empty() ? L"" : m_startMenu + c.expected);
+    }
+}
+
+TEST_F(SaveShortcutDialog, ACallerThatNamesNoFileGetsPivoraLnk)
+{
+    const DialogRun run = RunDialog([](CSaveShortcutDlg&) {}, [](HWND dialog) {
+        EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME), L"Pivora.lnk");
+        ChooseLocationAndOk(dialog, L"<Start Menu>");
+    });
+    EXPECT_EQ(run.resultPath, m_startMenu + L"\\Pivora.lnk");
+}
+
+TEST_F(SaveShortcutDialog, TheFileNameCannotBeEdited)
+{
+    const DialogRun run = RunDialog(NameTheFile, [](HWND dialog) {
+        const HWND name = ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_FILE_NAME);
+        ::SendMessageW(name, WM_KEYDOWN, VK_END, 0);
+        for (const wchar_t typed : {L'\b', L'x'})
+            ::SendMessageW(name, WM_CHAR, typed, 0);
+        EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME),
+                  L"Pivora Profile 2.lnk");
+        ChooseLocationAndOk(dialog, L"<Programs>");
+    });
+    EXPECT_EQ(run.resultPath, m_programs + L"\\Pivora Profile 2.lnk");
+}
+
+// The shell answers no Programs folder when its folder is missing, and the
+// device's default folder is not on this disk either.
+TEST_F(SaveShortcutDialog, SaysSoAndCancelsWhenTheProgramsFolderIsMissing)
+{
+    ShellFolderRedirect missing{m_startMenu, m_root.Path() + L"\\Missing"};
+    ASSERT_FALSE(FileIsThere(L"C:\\Windows\\Start Menu\\Programs"));
+
+    CSaveShortcutDlg dialog;
+    dialog.m_bFullScreen = false;
+    NameTheFile(dialog);
+    INT_PTR result = 0;
+    UiThread ui([&] { result = dialog.DoModal(); });
+    const HWND box = WaitForMessageBox(ui.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Unable to find Start Menu folder");
+    EXPECT_FALSE(MessageBoxHasIcon(box));
+    EXPECT_FALSE(::IsWindowVisible(dialog.m_hWnd));
+    EXPECT_EQ(::SendMessageW(LocationList(dialog.m_hWnd), CB_GETCOUNT, 0, 0), 0);
+    CloseMessageBox(box);
+    ui.Join();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.m_resultPath, L"");
+}
+
+// The shell's own folders of this Wine prefix, with a tree of the test's own
+// in its Programs folder.
+TEST(SaveShortcutDialogOnTheShellsFolders, ListsThemAndYieldsTheStartMenuFile)
+{
+    const std::wstring programs = SpecialFolderPath(CSIDL_PROGRAMS);
+    const std::wstring startMenu = SpecialFolderPath(CSIDL_STARTMENU);
+    ASSERT_FALSE(programs.empty());
+    const std::wstring own = L"Pivora Test " + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW((programs + L"\\" + own).c_str(), nullptr);
+    ::CreateDirectoryW((programs + L"\\" + own + L"\\Cards").c_str(), nullptr);
+
+    const DialogRun run = RunDialog([](CSaveShortcutDlg&) {}, [&](HWND dialog) {
+        const Entries entries = ComboEntries(LocationList(dialog));
+        ASSERT_GE(entries.size(), 4u);
+        EXPECT_EQ(entries[0], L"<Start Menu>");
+        EXPECT_EQ(entries[1], L"<Programs>");
+        for (size_t i = 3; i < entries.size(); ++i)
+            EXPECT_LE(CompareNames(entries[i - 1], entries[i]), 0) << "entry " << i;
+        const auto mine = std::find(entries.begin(), entries.end(), own);
+        ASSERT_NE(mine, entries.end());
+        ASSERT_NE(mine + 1, entries.end());
+        EXPECT_EQ(*(mine + 1), own + L"\\Cards");
+        ChooseLocationAndOk(dialog, L"<Start Menu>");
+    });
+    RemoveTree(programs + L"\\" + own);
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(run.resultPath, startMenu + L"\\Pivora.lnk");
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Real folders for the shortcut tests: scratch trees on the disk, the shell's
+// Start menu and Programs folders pointed at them, and the Save Shortcut
+// dialog driven as a user's taps would.
+
+#include "tests/support/RegistrySandbox.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fresh folder of its own in the temporary folder, removed with everything
+// in it when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Without a trailing backslash.
+    const std::wstring& Path() const { return m_path; }
+    // Creates the folder at relative (and the folders above it); answers its full path.
+    std::wstring MakeFolder(const std::wstring& relative, DWORD attributes = 0) const;
+    std::wstring MakeFile(const std::wstring& relative, const std::string& content = {}) const;
+
+private:
+    std::wstring m_path;
+};
+
+// Removes a folder and everything below it; a link is removed, not entered.
+void RemoveTree(const std::wstring& path);
+
+// The shell's own configuration, in a registry sandbox of the test's own: its
+// special-folder lookups answer startMenu and programs (when they exist) for
+// as long as the object lives.
+class ShellFolderRedirect {
+public:
+    ShellFolderRedirect(const std::wstring& startMenu, const std::wstring& programs);
+
+private:
+    RegistrySandbox m_sandbox;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+bool FileIsThere(const std::wstring& path);
+// The names of the files (not folders) directly in folder, sorted.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
+
+// The texts of a combo box's entries, in list order.
+std::vector<std::wstring> ComboEntries(HWND combo);
+// Selects the entry with exactly this text (or none, for an empty text) as a
+// tap in the drop-down list does, then taps OK.
+void ChooseLocationAndOk(HWND dialog, const std::wstring& entry);
+
+// The dialog (not a message box) that the thread shows, once its controls exist.
+HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs = 10000);
+
+// The target that a shortcut file holds: the UTF-8 text after the decimal
+// length and '#'; empty unless the length counts the target's characters.
+std::wstring ShortcutTargetOf(const std::string& content);
