@@ -1,0 +1,440 @@
+// The whole program, started the way a shortcut or a user starts it: pivora.exe
+// in a process of its own, beside the Today-screen stand-in. A child process
+// does not inherit a redirected registry root, so these tests use the real
+// keys of the prefix; each test saves the two keys that it changes and puts
+// them back afterwards, which is why the tests run alone.
+
+#include "tests/support/HostPaths.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
+const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
+// How long a switch may take, start-up and exit included, before it counts as hung.
+constexpr DWORD kProgramTimeoutMs = 20000;
+
+// Moves a key of the real registry aside for the lifetime of the object and
+// puts it back afterwards, exactly as it was (or absent, as it was).
+class SavedKey {
+public:
+    SavedKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))
+    {
+        static int count = 0;
+        m_backup = L"Software\\Pivora Tests\\" + std::to_wstring(::GetCurrentProcessId()) +
+                   L".saved." + std::to_wstring(++count);
+        HKEY original = nullptr;
+        if (::RegOpenKeyExW(m_root, m_path.c_str(), 0, KEY_READ, &original) != ERROR_SUCCESS)
+            return;
+        HKEY backup = nullptr;
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                          nullptr, &backup, nullptr);
+        m_existed = ::RegCopyTreeW(original, nullptr, backup) == ERROR_SUCCESS;
+        ::RegCloseKey(backup);
+        ::RegCloseKey(original);
+        if (!m_existed)
+            throw std::runtime_error("cannot save a registry key before the test");
+        ::RegDeleteTreeW(m_root, m_path.c_str());
+    }
+    ~SavedKey()
+    {
+        ::RegDeleteTreeW(m_root, m_path.c_str());
+        if (m_existed) {
+            HKEY backup = nullptr, original = nullptr;
+            ::RegOpenKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, KEY_READ, &backup);
+            ::RegCreateKeyExW(m_root, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &original, nullptr);
+            ::RegCopyTreeW(backup, nullptr, original);
+            ::RegCloseKey(original);
+            ::RegCloseKey(backup);
+        }
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_backup.c_str());
+    }
+    SavedKey(const SavedKey&) = delete;
+    SavedKey& operator=(const SavedKey&) = delete;
+
+private:
+    HKEY m_root;
+    std::wstring m_path;
+    std::wstring m_backup;
+    bool m_existed = false;
+};
+
+HKEY CreateKey(HKEY root, const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a test key");
+    return key;
+}
+
+void WriteDword(HKEY key, const wchar_t* name, DWORD value)
+{
+    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+// "Enabled" of an item of the real Items key; nothing when it has none.
+std::optional<DWORD> ReadEnabled(const std::wstring& item)
+{
+    DWORD value = 0, bytes = sizeof value;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, (kItemsKey + L"\\" + item).c_str(), L"Enabled",
+                       RRF_RT_REG_DWORD, nullptr, &value, &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+struct SeedItem {
+    const wchar_t* name;
+    std::optional<DWORD> order;
+    DWORD enabled;
+};
+
+// The device of these tests. The Today screen shows items with an "Order"
+// by that value, then the others by name.
+const SeedItem kDevice[] = {
+    {L"Calendar", 2, 1}, {L"Date", 0, 1},  {L"Tasks", 1, 0},
+    {L"Pocket MSN", {}, 1}, {L"Notes", {}, 0}, {L"\"Internet Calling\"", 3, 0},
+};
+// Profile 2 names an item that is not installed; profile 3 one of the quoted name.
+const std::vector<std::wstring> kProfiles[] = {
+    {L"Tasks"},
+    {L"Pocket MSN", L"Tasks", L"Date", L"Missing"},
+    {L"Notes", L"\"Internet Calling\"", L"Calendar"},
+};
+
+void SeedDevice()
+{
+    for (const SeedItem& item : kDevice) {
+        const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item.name);
+        WriteDword(key, L"Enabled", item.enabled);
+        if (item.order)
+            WriteDword(key, L"Order", *item.order);
+        ::RegCloseKey(key);
+    }
+    for (int profile = 0; profile < 3; ++profile) {
+        const HKEY key =
+            CreateKey(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(profile + 1));
+        for (size_t at = 0; at < kProfiles[profile].size(); ++at) {
+            const std::wstring& name = kProfiles[profile][at];
+            ::RegSetValueExW(key, (L"Today" + std::to_wstring(at + 1)).c_str(), 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(name.c_str()),
+                             static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+        }
+        ::RegCloseKey(key);
+    }
+}
+
+std::map<std::wstring, std::optional<DWORD>> EnabledValues()
+{
+    std::map<std::wstring, std::optional<DWORD>> values;
+    for (const SeedItem& item : kDevice)
+        values[item.name] = ReadEnabled(item.name);
+    return values;
+}
+
+std::map<std::wstring, std::optional<DWORD>> SeededValues()
+{
+    std::map<std::wstring, std::optional<DWORD>> values;
+    for (const SeedItem& item : kDevice)
+        values[item.name] = item.enabled;
+    return values;
+}
+
+// The Enabled values after a switch to the profile at index: 1 for the items
+// that it names, 0 for all others.
+std::map<std::wstring, std::optional<DWORD>> ValuesOfProfile(int index)
+{
+    std::map<std::wstring, std::optional<DWORD>> values;
+    for (const SeedItem& item : kDevice) {
+        DWORD enabled = 0;
+        for (const std::wstring& name : kProfiles[index])
+            if (name == item.name)
+                enabled = 1;
+        values[item.name] = enabled;
+    }
+    return values;
+}
+
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide(::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    wide.pop_back();
+    return wide;
+}
+
+// The file's bytes; none when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+// A process of its own; one that is still running when the test ends is
+// ended with it, so that a failing test leaves nothing behind.
+class Process {
+public:
+    // Starts suspended: Resume lets it run once the test watches it.
+    explicit Process(const std::wstring& commandLine)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring line = commandLine;
+        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                              nullptr, nullptr, &startup, &m_info))
+            throw std::runtime_error("cannot start a program");
+    }
+    ~Process()
+    {
+        if (!Ended(0))
+            ::TerminateProcess(m_info.hProcess, 99);
+        ::CloseHandle(m_info.hThread);
+        ::CloseHandle(m_info.hProcess);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void Resume() const { ::ResumeThread(m_info.hThread); }
+    DWORD Id() const { return m_info.dwProcessId; }
+    bool Ended(DWORD timeoutMs) const
+    {
+        return ::WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    }
+    DWORD ExitCode() const
+    {
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(m_info.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION m_info{};
+};
+
+HWND FindVisibleWindow(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == search->processId && ::IsWindowVisible(hwnd)) {
+                search->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Looks, as often as it can, for a visible top-level window of a process,
+// from before the process runs until the watch ends.
+class VisibleWindowWatch {
+public:
+    explicit VisibleWindowWatch(DWORD processId)
+        : m_thread([this, processId] {
+              while (!m_stop) {
+                  if (const HWND window = FindVisibleWindow(processId)) {
+                      wchar_t title[64] = L"";
+                      ::GetWindowTextW(window, title, 64);
+                      m_title = title;
+                      m_seen = true;
+                  }
+                  ::Sleep(1);
+              }
+          })
+    {
+    }
+    ~VisibleWindowWatch() { Stop(); }
+    VisibleWindowWatch(const VisibleWindowWatch&) = delete;
+    VisibleWindowWatch& operator=(const VisibleWindowWatch&) = delete;
+
+    // Answers whether a visible window was ever seen, with the title of the last one.
+    bool Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+    const std::wstring& Title() const { return m_title; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_seen{false};
+    std::wstring m_title;
+    std::thread m_thread;
+};
+
+// The Today-screen stand-in with its log: one line per reading of the Items
+// key, "load" at the start and "refresh" for each reload broadcast, then the
+// items it shows, tab-separated.
+class TodayScreen {
+public:
+    TodayScreen()
+        : m_logPath(LogPath()), m_process(L"\"" + HostPath(TODAY_EXE) + L"\" --log \"" +
+                                          m_logPath + L"\"")
+    {
+        m_process.Resume();
+        if (!WaitUntil([this] { return !Lines().empty() && Window(); }))
+            throw std::runtime_error("the Today screen did not start");
+    }
+    ~TodayScreen()
+    {
+        if (const HWND window = Window())
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        m_process.Ended(5000);
+        ::DeleteFileW(m_logPath.c_str());
+    }
+    TodayScreen(const TodayScreen&) = delete;
+    TodayScreen& operator=(const TodayScreen&) = delete;
+
+    HWND Window() const { return FindVisibleWindow(m_process.Id()); }
+
+    std::vector<std::wstring> Lines() const
+    {
+        std::vector<std::wstring> lines;
+        std::istringstream log(ReadFileBytes(m_logPath));
+        std::string line;
+        while (std::getline(log, line))
+            lines.push_back(Widen(line));
+        return lines;
+    }
+    std::vector<std::wstring> Refreshes() const
+    {
+        std::vector<std::wstring> refreshes;
+        for (const std::wstring& line : Lines())
+            if (line.starts_with(L"refresh"))
+                refreshes.push_back(line);
+        return refreshes;
+    }
+
+private:
+    static std::wstring LogPath()
+    {
+        static int count = 0;
+        wchar_t folder[MAX_PATH] = L"";
+        ::GetTempPathW(MAX_PATH, folder);
+        const std::wstring path = std::wstring(folder) + L"pivora-today-" +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"." +
+                                  std::to_wstring(++count) + L".log";
+        ::DeleteFileW(path.c_str());
+        return path;
+    }
+
+    std::wstring m_logPath;
+    Process m_process;
+};
+
+// A stylus tap, through the system's input queue: the window under the point
+// is activated as a user's tap would activate it.
+void Tap(POINT point)
+{
+    ::SetCursorPos(point.x, point.y);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, press, sizeof(INPUT));
+}
+
+std::wstring PivoraCommandLine(const std::wstring& arguments)
+{
+    const std::wstring program = L"\"" + HostPath(PIVORA_EXE) + L"\"";
+    return arguments.empty() ? program : program + L" " + arguments;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    SavedKey m_items{HKEY_LOCAL_MACHINE, kItemsKey};
+    SavedKey m_store{HKEY_CURRENT_USER, kStoreKey};
+};
+
+TEST_F(ProgramTest, ProfileArgumentSwitchesAndEndsWithoutAWindow)
+{
+    const struct {
+        const wchar_t* arguments;
+        int index;
+        const wchar_t* shown;  // the refresh line of the Today screen
+    } cases[] = {
+        {L"-p2", 1, L"refresh\tDate\tTasks\tPocket MSN"},
+        {L" \t-p3\t ", 2, L"refresh\tCalendar\t\"Internet Calling\"\tNotes"},
+        {L"-p1", 0, L"refresh\tTasks"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(L"arguments [" + std::wstring(test.arguments) + L"]");
+        SeedDevice();
+        TodayScreen today;
+        Process pivora(PivoraCommandLine(test.arguments));
+        VisibleWindowWatch watch(pivora.Id());
+        pivora.Resume();
+
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+        EXPECT_EQ(pivora.ExitCode(), 0u);
+        EXPECT_FALSE(watch.Stop()) << "a window of pivora.exe became visible: " << watch.Title();
+        EXPECT_EQ(EnabledValues(), ValuesOfProfile(test.index));
+        // The broadcast is sent and answered before pivora.exe ends, so its line is there now.
+        EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{test.shown})
+            << "the Today screen should have been refreshed once, after the writes";
+    }
+}
+
+TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
+{
+    for (const wchar_t* arguments : {L"", L"-p4", L"p2", L"-p2 -p1", L"-p"}) {
+        SCOPED_TRACE(L"arguments [" + std::wstring(arguments) + L"]");
+        SeedDevice();
+        TodayScreen today;
+        Process pivora(PivoraCommandLine(arguments));
+        pivora.Resume();
+
+        HWND bar = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (bar = FindVisibleWindow(pivora.Id())) != nullptr; },
+                              kProgramTimeoutMs))
+            << "the bar did not appear";
+        wchar_t title[64] = L"";
+        ::GetWindowTextW(bar, title, 64);
+        EXPECT_STREQ(title, L"Pivora");
+        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+
+        // The user taps the Today screen beside the bar, which then loses the activation.
+        RECT screen{};
+        ::GetWindowRect(today.Window(), &screen);
+        Tap({screen.left + 5, screen.bottom - 5});
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "the bar stayed after losing activation";
+        EXPECT_EQ(pivora.ExitCode(), 0u);
+        EXPECT_EQ(EnabledValues(), SeededValues());
+        EXPECT_TRUE(today.Refreshes().empty());
+    }
+}
+
+} // namespace
