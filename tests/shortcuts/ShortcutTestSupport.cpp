@@ -1,7 +1,10 @@
 #include "tests/shortcuts/ShortcutTestSupport.h"
 
 #include "res/resource.h"
+#include "shortcuts/ProfileShortcut.h"
 #include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -194,4 +197,28 @@ std::wstring ShortcutTargetOf(const std::string& content)
     if (std::to_string(target.size()) != content.substr(0, hash))
         return {};
     return target;
+}
+
+ShortcutOutcome CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose)
+{
+    ShortcutOutcome outcome;
+    std::atomic<bool> returned{false};
+    UiThread ui([&] {
+        CreateProfileShortcut(index);
+        returned = true;
+    });
+    const HWND dialog = WaitForSaveShortcutDialog(ui.Id());
+    if (!dialog) {
+        ADD_FAILURE() << "the Save Shortcut dialog was never shown";
+        return outcome;
+    }
+    choose(dialog);
+    HWND box = nullptr;
+    WaitUntil([&] { return returned || (box = WaitForMessageBox(ui.Id(), 0)) != nullptr; });
+    if (box) {
+        outcome.message = MessageBoxText(box);
+        outcome.icon = MessageBoxHasIcon(box);
+        CloseMessageBox(box);
+    }
+    return outcome;
 }

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +58,16 @@ void ChooseLocationAndOk(HWND dialog, const std::wstring& entry);
 
 // The dialog (not a message box) that the thread shows, once its controls exist.
 HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs = 10000);
+
+// What CreateProfileShortcut showed at its end: the message box's text, empty
+// when it showed none, and whether the box had the information icon.
+struct ShortcutOutcome {
+    std::wstring message;
+    bool icon = false;
+};
+// Runs CreateProfileShortcut(index) on a user-interface thread of its own;
+// choose gets its Save Shortcut dialog, and must end it.
+ShortcutOutcome CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose);
 
 // The target that a shortcut file holds: the UTF-8 text after the decimal
 // length and '#'; empty unless the length counts the target's characters.

@@ -1,0 +1,192 @@
+#include "shortcuts/ProfileShortcut.h"
+
+#include "platform/Shell.h"
+#include "platform/Wnd.h"
+#include "res/resource.h"
+#include "tests/shortcuts/ShortcutTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+const std::wstring kSuccess = L"Shortcut created successfully.";
+const std::wstring kFailure = L"Error creating shortcut.";
+
+// The test program's own path, asked with room to spare.
+std::wstring OwnPath()
+{
+    wchar_t path[4096] = L"";
+    ::GetModuleFileNameW(nullptr, path, 4096);
+    return path;
+}
+
+// The arguments that a command line splits into, as a program started with it sees them.
+Names SplitCommandLine(const std::wstring& commandLine)
+{
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
+    Names split(arguments, arguments + count);
+    ::LocalFree(arguments);
+    return split;
+}
+
+std::wstring TargetAt(const std::wstring& path)
+{
+    return ShortcutTargetOf(ReadFileBytes(path));
+}
+
+void Choose(HWND dialog, const std::wstring& entry)
+{
+    ChooseLocationAndOk(dialog, entry);
+}
+
+// A Start menu with its Programs folder in a scratch tree, which the shell
+// answers for its two special folders.
+class ProfileShortcut : public ::testing::Test {
+protected:
+    ScratchFolder m_root;
+    const std::wstring m_startMenu = m_root.MakeFolder(L"Start Menu");
+    const std::wstring m_programs = m_root.MakeFolder(L"Start Menu\\Programs");
+    ShellFolderRedirect m_shell{m_startMenu, m_programs};
+};
+
+} // namespace
+
+// The shell's own Start menu of this Wine prefix. A shortcut of the same name
+// that was there before is put back afterwards.
+TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
+{
+    const std::wstring startMenu = SpecialFolderPath(CSIDL_STARTMENU);
+    ASSERT_FALSE(startMenu.empty());
+    const std::wstring path = startMenu + L"\\Pivora Profile 1.lnk";
+    const bool hadOne = FileIsThere(path);
+    const std::string before = ReadFileBytes(path);
+    Names expectedFiles = FileNamesIn(startMenu);
+    if (!hadOne) {
+        expectedFiles.push_back(L"Pivora Profile 1.lnk");
+        std::sort(expectedFiles.begin(), expectedFiles.end());
+    }
+
+    const ShortcutOutcome outcome = CreateShortcutChoosing(0, [](HWND dialog) {
+        EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME), L"Pivora Profile 1.lnk");
+        RECT templateSize{0, 0, 132, 51}, client{};
+        ::MapDialogRect(dialog, &templateSize);
+        ::GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, templateSize.right) << "the dialog is not at its template's size";
+        EXPECT_EQ(client.bottom, templateSize.bottom);
+        Choose(dialog, L"<Start Menu>");
+    });
+
+    const std::wstring target = TargetAt(path);
+    const Names files = FileNamesIn(startMenu);
+    if (hadOne) {
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, before.data(), static_cast<DWORD>(before.size()), &written, nullptr);
+        ::CloseHandle(file);
+    } else {
+        ::DeleteFileW(path.c_str());
+    }
+
+    EXPECT_EQ(outcome.message, kSuccess);
+    EXPECT_TRUE(outcome.icon);
+    EXPECT_EQ(target, L"\"" + OwnPath() + L"\" -p1");
+    EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p1"}));
+    EXPECT_EQ(files, expectedFiles) << "nothing but the shortcut is left in the Start menu";
+}
+
+TEST_F(ProfileShortcut, ReplacesAShortcutOfTheSameNameSilently)
+{
+    const std::wstring path = m_root.MakeFile(L"Start Menu\\Programs\\Pivora Profile 2.lnk",
+                                              "an older shortcut, longer than the new one is");
+    const ShortcutOutcome outcome =
+        CreateShortcutChoosing(1, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
+    EXPECT_EQ(outcome.message, kSuccess);
+    EXPECT_TRUE(outcome.icon);
+    EXPECT_EQ(TargetAt(path), L"\"" + OwnPath() + L"\" -p2");
+    EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 2.lnk"});
+}
+
+TEST_F(ProfileShortcut, TheThreeProfilesShortcutsStandSideBySide)
+{
+    const std::wstring games = m_root.MakeFolder(L"Start Menu\\Programs\\Games");
+    for (int index = 0; index < 3; ++index) {
+        const ShortcutOutcome outcome =
+            CreateShortcutChoosing(index, [](HWND dialog) { Choose(dialog, L"Games"); });
+        EXPECT_EQ(outcome.message, kSuccess);
+    }
+    EXPECT_EQ(FileNamesIn(games), (Names{L"Pivora Profile 1.lnk", L"Pivora Profile 2.lnk",
+                                         L"Pivora Profile 3.lnk"}));
+    for (int number = 1; number <= 3; ++number) {
+        const std::wstring target =
+            TargetAt(games + L"\\Pivora Profile " + std::to_wstring(number) + L".lnk");
+        EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p" + std::to_wstring(number)}));
+    }
+}
+
+TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
+{
+    const std::string old = "the shortcut that was there";
+    const std::wstring path = m_root.MakeFile(L"Start Menu\\Pivora Profile 3.lnk", old);
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> end;
+    };
+    const Case cases[] = {
+        {"Cancel on the Start menu",
+         [](HWND dialog) {
+             ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+         }},
+        {"OK with no folder chosen", [](HWND dialog) { Choose(dialog, L""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShortcutOutcome outcome = CreateShortcutChoosing(2, c.end);
+        EXPECT_EQ(outcome.message, L"");
+        EXPECT_EQ(ReadFileBytes(path), old);
+        EXPECT_EQ(FileNamesIn(m_startMenu), Names{L"Pivora Profile 3.lnk"});
+        EXPECT_EQ(FileNamesIn(m_programs), Names{});
+    }
+}
+
+// Another program reads the old shortcut and lets it be deleted meanwhile.
+// Removing it then succeeds, but the name stays taken until that program lets
+// go, so no new file can be written there: the device's removal before the
+// creation would lose the old shortcut here.
+TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
+{
+    const std::string old = "the shortcut that was there";
+    const std::wstring path = m_root.MakeFile(L"Start Menu\\Programs\\Pivora Profile 1.lnk", old);
+    const HANDLE inUse = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+    const ShortcutOutcome outcome =
+        CreateShortcutChoosing(0, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
+    ::CloseHandle(inUse);
+    EXPECT_EQ(outcome.message, kFailure);
+    EXPECT_FALSE(outcome.icon);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 1.lnk"});
+}
+
+TEST_F(ProfileShortcut, AFolderRemovedBeforeOkCannotTakeTheShortcut)
+{
+    const std::wstring games = m_root.MakeFolder(L"Start Menu\\Programs\\Games");
+    const ShortcutOutcome outcome = CreateShortcutChoosing(1, [&games](HWND dialog) {
+        ASSERT_TRUE(::RemoveDirectoryW(games.c_str()));
+        Choose(dialog, L"Games");
+    });
+    EXPECT_EQ(outcome.message, kFailure);
+    EXPECT_FALSE(outcome.icon);
+    EXPECT_FALSE(FileIsThere(games));
+    EXPECT_EQ(FileNamesIn(m_programs), Names{});
+}
