@@ -1,0 +1,113 @@
+# The demo device, sourced by demo.sh and host/screenshot.sh (bash).
+#
+# A Wine prefix of its own, BUILD/demo-prefix, that draws on $DISPLAY through
+# the X11 driver with unmanaged windows (no window manager to wait for). Every
+# session starts from the same device: the registry of device.reg and the
+# Today items' libraries in C:\windows.
+#
+# device_init BUILD        select the demo prefix, create it once, end any
+#                          session that an earlier run left in it (its display
+#                          may be gone), and seed it
+# device_seed              the Today items, the profiles and the libraries anew
+# device_shown             print the Today items shown, one a line
+# device_start_today       start the Today screen; wait until it is on screen
+# device_start_pivora ARG  start pivora.exe with ARGs; its pid in $pivora_pid
+# device_wait_pivora       wait until pivora.exe ends; answers its exit code
+# device_wait_window TITLE wait until a window with that title is on screen
+# device_tap X Y           a stylus tap on the screen
+# device_screenshot FILE   the whole screen as PNG, once drawing has settled
+# device_close_today       close the Today screen as its owner would
+# device_end               end the session and wait until it has ended
+
+demo_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo_dir=$(dirname "$(dirname "$demo_dir")")
+# The library that device.reg names for "Weather" has been removed from the device.
+demo_missing_libraries="weathertoday.dll"
+
+device_init() {
+    build_dir=$(cd "$1" && pwd)
+    wine64=$(sed -n 's/^WINE64:FILEPATH=//p' "$build_dir/CMakeCache.txt")
+    wineserver=$(dirname "$wine64")/wineserver
+    export WINEPREFIX="$build_dir/demo-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    pivora_exe=$build_dir/app/pivora.exe
+    today_exe=$build_dir/host/today/today.exe
+    tap_exe=$build_dir/host/tap/tap.exe
+    today_pid="" pivora_pid=""
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+    "$repo_dir/cmake/wine-prefix.sh" "$wine64" "$WINEPREFIX" x11
+    device_seed
+}
+
+# The first Wine process of a session starts Wine's own helpers, which keep
+# its standard handles: every Wine process here writes to files, never to a
+# pipe that someone would wait on.
+device_seed() {
+    "$wine64" reg import "$demo_dir/device.reg" >/dev/null 2>&1 </dev/null
+    local windows=$WINEPREFIX/drive_c/windows library
+    for library in $(sed -n 's/^"Dll"="\([^"\\]*\)"$/\1/p' "$demo_dir/device.reg"); do
+        case " $demo_missing_libraries " in
+            *" $library "*) rm -f "$windows/$library" ;;
+            *) : >"$windows/$library" ;;
+        esac
+    done
+}
+
+device_shown() {
+    local list
+    list=$(mktemp)
+    "$wine64" "$today_exe" --list >"$list" 2>/dev/null </dev/null
+    sed 's/^/    /' "$list"
+    rm -f "$list"
+}
+
+device_start_today() {
+    "$wine64" "$today_exe" >/dev/null 2>&1 </dev/null &
+    today_pid=$!
+    device_wait_window Today
+}
+
+device_start_pivora() {
+    "$wine64" "$pivora_exe" "$@" >/dev/null 2>&1 </dev/null &
+    pivora_pid=$!
+}
+
+device_wait_pivora() {
+    local status=0
+    wait "$pivora_pid" || status=$?
+    pivora_pid=""
+    return "$status"
+}
+
+device_wait_window() {
+    local tries
+    for tries in $(seq 200); do
+        xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+        sleep 0.1
+    done
+    echo "No window \"$1\" appeared on the screen." >&2
+    return 1
+}
+
+device_tap() {
+    "$wine64" "$tap_exe" "$1" "$2" >/dev/null 2>&1 </dev/null
+}
+
+# Wine draws a window into memory and hands it to the X server shortly after.
+device_screenshot() {
+    sleep 0.7
+    mkdir -p "$(dirname "$1")"
+    import -window root "$1"
+}
+
+device_close_today() {
+    "$wine64" taskkill /im today.exe >/dev/null 2>&1 </dev/null || true
+    wait "$today_pid" 2>/dev/null || true
+    today_pid=""
+}
+
+device_end() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+    today_pid="" pivora_pid=""
+}

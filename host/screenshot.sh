@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# host/screenshot.sh [BUILD]: takes the README's screenshots on the demo device,
+# on a virtual VGA screen (Xvfb, 480x640, 24 bits), and saves them as
+# docs/<shot>.png. BUILD is the build folder, build/ unless given; what the
+# shots need is built there first.
+#
+# Every shot starts on a freshly seeded device with the Today screen shown.
+# Its function then brings pivora to the state to show; the screen is taken
+# when the function returns, and the session is ended. To add a shot, write a
+# function shot_<name> and add <name> to the list "shots". The device's
+# helpers (host/demo/device.sh) start pivora, wait for a window, and tap.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+
+if [ "${1:-}" != --on-virtual-screen ]; then
+    build=${1:-$root/build}
+    "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick
+    cmake -S "$root" -B "$build" >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target pivora today tap
+    exec xvfb-run -a -s '-screen 0 480x640x24' "$0" --on-virtual-screen "$build"
+fi
+build=$2
+source "$here/demo/device.sh"
+
+# The profile bar over the Today screen, as it opens.
+shot_bar() {
+    device_start_pivora
+    device_wait_window Pivora
+}
+
+# The Today screen after "-p2" has switched it to profile 2.
+shot_today-profile2() {
+    device_start_pivora -p2
+    device_wait_pivora
+}
+
+shots=(bar today-profile2)
+
+trap device_end EXIT
+for name in "${shots[@]}"; do
+    device_init "$build"
+    device_start_today
+    "shot_$name"
+    device_screenshot "$root/docs/$name.png"
+    device_end
+    echo "docs/$name.png"
+done
