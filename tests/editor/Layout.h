@@ -1,0 +1,60 @@
+#pragma once
+// The Settings dialog's layout facts, read from its real windows.
+
+#include "tests/editor/SettingsSession.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline void PrintTo(const RECT& rect, std::ostream* out)
+{
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+         << "}";
+}
+
+inline RECT ClientRect(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return rect;
+}
+
+// A control's outer rectangle in its dialog's client coordinates.
+inline RECT ChildRect(HWND control)
+{
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The list's right margin equals its left edge, its bottom margin the
+// selector's distance from the top; the selector ends where the list ends;
+// the column leaves a vertical scroll bar's width of the list's inside.
+inline void ExpectLaidOut(const SettingsSession& session)
+{
+    const RECT client = ClientRect(session.Dialog());
+    const RECT list = ChildRect(session.List().m_hWnd);
+    const RECT selector = ChildRect(session.Selector().m_hWnd);
+    EXPECT_EQ(client.right - list.right, list.left) << "right margin of the list";
+    EXPECT_EQ(client.bottom - list.bottom, selector.top) << "bottom margin of the list";
+    EXPECT_EQ(selector.right, list.right) << "right edge of the selector";
+    EXPECT_EQ(session.List().GetColumnWidth(0),
+              ClientRect(session.List().m_hWnd).right - ::GetSystemMetrics(SM_CXVSCROLL))
+        << "width of the column";
+}
+
+// Resizes the dialog's window, which sends it a size notification, as the
+// shell does to a full-screen window when the screen turns.
+inline void ResizeDialog(const SettingsSession& session, int cx, int cy)
+{
+    ::SetWindowPos(session.Dialog(), nullptr, 0, 0, cx, cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+}

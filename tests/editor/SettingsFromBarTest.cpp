@@ -1,0 +1,189 @@
+// The profile bar opens the Settings dialog: at once in start mode 0 ("-p0"),
+// and from its Settings icon while the bar is open.
+
+#include "app/ProfileBarDlg.h"
+
+#include "platform/WinApp.h"
+#include "res/resource.h"
+#include "tests/editor/SettingsSession.h"
+#include "tests/support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// Whether the bar's window was ever shown, seen from its own thread.
+std::atomic<HWND> g_watchedBar{nullptr};
+std::atomic<bool> g_barShown{false};
+
+LRESULT CALLBACK WatchBar(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == g_watchedBar && call->message == WM_SHOWWINDOW &&
+        call->wParam)
+        g_barShown = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct ThreadDialogSearch {
+    const wchar_t* caption;
+    HWND found;
+};
+
+// The visible dialog with this caption that the thread shows, or null.
+HWND FindDialog(DWORD threadId, const wchar_t* caption)
+{
+    ThreadDialogSearch search{caption, nullptr};
+    ::EnumThreadWindows(
+        threadId,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<ThreadDialogSearch*>(param);
+            wchar_t text[64] = L"";
+            ::GetWindowTextW(hwnd, text, 64);
+            if (::IsWindowVisible(hwnd) && lstrcmpW(text, search->caption) == 0) {
+                search->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForDialog(DWORD threadId, const wchar_t* caption)
+{
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindDialog(threadId, caption)) != nullptr; });
+    if (found)
+        ::SendMessageW(found, WM_NULL, 0, 0);
+    return found;
+}
+
+class SettingsFromBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddTodayItem(L"Calendar", 1);
+        AddTodayItem(L"Tasks", 0);
+        AddTodayItem(L"Date", 1);
+        StoreProfile(0, {L"Tasks"});
+        StoreProfile(1, {L"Calendar"});
+        g_barShown = false;
+    }
+
+    // Runs the bar in start mode as start-up does, on a user-interface thread
+    // of its own, and hands act that thread once the run has begun.
+    INT_PTR RunBar(int mode, const std::function<void(DWORD thread, HWND bar)>& act)
+    {
+        CProfileBarDlg bar(nullptr);
+        bar.m_bFullScreen = false;
+        bar.m_mode = mode;
+        std::atomic<bool> ended{false};
+        INT_PTR result = -1;
+        UiThread ui([&] {
+            const HHOOK hook =
+                ::SetWindowsHookExW(WH_CALLWNDPROC, WatchBar, nullptr, ::GetCurrentThreadId());
+            AfxGetApp()->m_pMainWnd = &bar;
+            result = bar.DoModal();
+            AfxGetApp()->m_pMainWnd = nullptr;
+            ::UnhookWindowsHookEx(hook);
+            ended = true;
+        });
+        if (WaitUntil([&] { return bar.m_hWnd != nullptr || ended; })) {
+            g_watchedBar = bar.m_hWnd;
+            act(ui.Id(), bar.m_hWnd);
+        }
+        // A run that a failed step left open is ended, so that the test reports instead of hanging.
+        while (!WaitUntil([&] { return ended.load(); }, 2000)) {
+            if (const HWND settings = FindDialog(ui.Id(), L"Settings"))
+                ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
+            if (bar.m_hWnd)
+                ::PostMessageW(bar.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+        ui.Join();
+        g_watchedBar = nullptr;
+        return result;
+    }
+
+    RegistrySandbox m_registry;
+};
+
+TEST_F(SettingsFromBarTest, StartModeZeroOpensSettingsOverAHiddenBar)
+{
+    const Names enabled = EnabledSnapshot();
+    bool settingsShown = false;
+    const INT_PTR result = RunBar(0, [&](DWORD thread, HWND bar) {
+        const HWND settings = WaitForDialog(thread, L"Settings");
+        ASSERT_NE(settings, nullptr);
+        settingsShown = true;
+        EXPECT_FALSE(::IsWindowVisible(bar));
+        ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(settingsShown);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(g_barShown) << "the bar is never shown in start mode 0";
+    EXPECT_EQ(EnabledSnapshot(), enabled) << "closing Settings ends the program without a switch";
+}
+
+TEST_F(SettingsFromBarTest, OpenBarOutlivesSettingsAndEndsOnItsNextDeactivation)
+{
+    const Names enabled = EnabledSnapshot();
+    const INT_PTR result = RunBar(-1, [&](DWORD thread, HWND bar) {
+        ASSERT_TRUE(WaitForVisible(&bar));
+        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONUP, 0, 0);
+        const HWND settings = WaitForDialog(thread, L"Settings");
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(WaitUntil([settings] { return ::GetForegroundWindow() == settings; }))
+            << "Settings takes the activation from the bar";
+        EXPECT_TRUE(::IsWindowVisible(bar)) << "the bar survives losing the activation to Settings";
+
+        ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
+        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ::SendMessageW(bar, WM_NULL, 0, 0);
+        EXPECT_TRUE(::IsWindowVisible(bar)) << "the bar is open again";
+
+        const HWND other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                             50, 50, nullptr, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(other);
+        EXPECT_TRUE(WaitUntil([bar] { return !::IsWindow(bar); }))
+            << "the next loss of activation ends the bar";
+        ::DestroyWindow(other);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(EnabledSnapshot(), enabled);
+}
+
+// The bar reads the store again when Settings closes over it, so that a pick
+// applies what was just saved there.
+TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
+{
+    RunBar(-1, [&](DWORD thread, HWND bar) {
+        ASSERT_TRUE(WaitForVisible(&bar));
+        ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDC_SETTINGS)));
+        const HWND settings = WaitForDialog(thread, L"Settings");
+        ASSERT_NE(settings, nullptr);
+        const HWND list = ::GetDlgItem(settings, IDC_SETTINGS_ITEMS);
+        CListView rows;
+        rows.m_hWnd = list;
+        for (int row = 0; row < rows.GetItemCount(); ++row)
+            rows.SetCheck(row, rows.GetItemText(row, 0) == L"Date");
+        ::PostMessageW(settings, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
+        const HWND box = WaitForMessageBox(thread);
+        ASSERT_NE(box, nullptr);
+        CloseMessageBox(box);
+        ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+        ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
+        ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_PROFILE_1, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDC_PROFILE_1)));
+    });
+    EXPECT_EQ(EnabledSnapshot(), (Names{L"Calendar=0", L"Date=1", L"Tasks=0"}));
+}
+
+} // namespace

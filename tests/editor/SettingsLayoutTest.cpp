@@ -1,0 +1,164 @@
+// The Settings dialog's layout on the full screen, and again after the screen
+// turns. The test display has no portrait mode and never changes one
+// dimension alone, so these turns come through the screen-metric source.
+
+#include "tests/editor/SettingsSession.h"
+
+#include "platform/Metrics.h"
+#include "res/resource.h"
+#include "tests/editor/Layout.h"
+#include "tests/support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_screenCX{0};
+std::atomic<int> g_screenCY{0};
+
+int WINAPI TurnableScreenMetric(int index)
+{
+    return index == SM_CXSCREEN ? g_screenCX.load() : g_screenCY.load();
+}
+
+class SettingsLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        ScreenMetricSource = TurnableScreenMetric;
+        for (const wchar_t* item : {L"Calendar", L"Date", L"Tasks"})
+            AddTodayItem(item);
+    }
+    void TearDown() override { ScreenMetricSource = ::GetSystemMetrics; }
+
+    static void SetScreen(int cx, int cy)
+    {
+        g_screenCX = cx;
+        g_screenCY = cy;
+    }
+
+    RegistrySandbox m_registry;
+};
+
+TEST_F(SettingsLayoutTest, FillsTheScreenWithEqualMargins)
+{
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    ExpectLaidOut(session);
+
+    // The list and the selector keep the corners that the template gives them.
+    RECT list{3, 17, 0, 0}, selector{51, 2, 0, 0};
+    ::MapDialogRect(session.Dialog(), &list);
+    ::MapDialogRect(session.Dialog(), &selector);
+    const RECT shownList = ChildRect(session.List().m_hWnd);
+    const RECT shownSelector = ChildRect(session.Selector().m_hWnd);
+    EXPECT_EQ(shownList.left, list.left);
+    EXPECT_EQ(shownList.top, list.top);
+    EXPECT_EQ(shownSelector.left, selector.left);
+    EXPECT_EQ(shownSelector.top, selector.top);
+
+    // Full screen: the client area spans the work area's width, and the menu
+    // bar lies below the dialog along the bottom of the work area.
+    RECT area{}, dialog{}, bar{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(session.Dialog(), &dialog);
+    ::GetWindowRect(session.MenuBarWindow(), &bar);
+    POINT origin{0, 0};
+    ::ClientToScreen(session.Dialog(), &origin);
+    EXPECT_EQ(origin.x, area.left);
+    EXPECT_EQ(ClientRect(session.Dialog()).right, area.right - area.left);
+    EXPECT_EQ(dialog.top, area.top);
+    EXPECT_EQ(dialog.bottom, bar.top);
+    EXPECT_EQ(bar.bottom, area.bottom);
+    EXPECT_EQ(bar.left, area.left);
+    EXPECT_EQ(bar.right, area.right);
+
+    // The shortened selector still drops down all three profiles.
+    const CComboBox profiles = session.Selector();
+    profiles.SendMessage(CB_SHOWDROPDOWN, TRUE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ::GetComboBoxInfo(profiles.m_hWnd, &info);
+    const auto itemHeight = ::SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GE(ClientRect(info.hwndList).bottom, 3 * itemHeight);
+    profiles.SendMessage(CB_SHOWDROPDOWN, FALSE);
+}
+
+// Each case is a size notification after the dialog has been resized, with
+// the screen as the case leaves it.
+TEST_F(SettingsLayoutTest, OnlyATurnOfBothDimensionsLaysOutAgain)
+{
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        const char* what;
+        int cx, cy;
+        bool laysOut;
+    } cases[] = {
+        {"screen unchanged", cx, cy, false},
+        {"width changed alone", cx - 100, cy, false},
+        {"height changed alone", cx, cy - 100, false},
+        {"turned", cy, cx, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetScreen(cx, cy);
+        SettingsSession session;
+        ASSERT_TRUE(session.Open());
+        const RECT list = ChildRect(session.List().m_hWnd);
+        const RECT selector = ChildRect(session.Selector().m_hWnd);
+
+        SetScreen(c.cx, c.cy);
+        ResizeDialog(session, 400, 500);
+        if (c.laysOut) {
+            ExpectLaidOut(session);
+        } else {
+            EXPECT_EQ(ChildRect(session.List().m_hWnd), list);
+            EXPECT_EQ(ChildRect(session.Selector().m_hWnd), selector);
+        }
+    }
+}
+
+TEST_F(SettingsLayoutTest, TurnCachesTheNewScreenSize)
+{
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+
+    SetScreen(cy, cx);
+    ResizeDialog(session, 400, 500);
+    ExpectLaidOut(session);
+
+    // The turned size is the one compared with from now on.
+    const RECT turned = ChildRect(session.List().m_hWnd);
+    ResizeDialog(session, 450, 350);
+    EXPECT_EQ(ChildRect(session.List().m_hWnd), turned) << "the screen did not change again";
+
+    SetScreen(cx, cy);
+    ResizeDialog(session, 500, 400);
+    ExpectLaidOut(session);
+}
+
+// The window is created, and sized, before the controls are bound: a turn
+// between construction and the run must not reach them early, and the
+// initialisation lays out for the screen as it then is.
+TEST_F(SettingsLayoutTest, TurnBeforeTheRunIsTakenByTheInitialisation)
+{
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+    SettingsSession session;
+    SetScreen(cy, cx);
+    ASSERT_TRUE(session.Open());
+    ExpectLaidOut(session);
+    EXPECT_EQ(session.Rows(), (Names{L"Calendar", L"Date", L"Tasks"}));
+
+    const RECT list = ChildRect(session.List().m_hWnd);
+    ResizeDialog(session, 400, 500);
+    EXPECT_EQ(ChildRect(session.List().m_hWnd), list) << "the turned size was cached";
+}
+
+} // namespace
