@@ -42,6 +42,18 @@ protected:
     RegistrySandbox m_registry;
 };
 
+TEST_F(SettingsDialogTest, SelectorOffersTheThreeProfilesInTheirOrder)
+{
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    const CComboBox selector = session.Selector();
+    ASSERT_EQ(selector.GetCount(), 3);
+    EXPECT_EQ(selector.GetLBText(0), L"Profile 1");
+    EXPECT_EQ(selector.GetLBText(1), L"Profile 2");
+    EXPECT_EQ(selector.GetLBText(2), L"Profile 3");
+    EXPECT_EQ(selector.GetCurSel(), 0);
+}
+
 TEST_F(SettingsDialogTest, SecondOpeningStartsOverFromTheStore)
 {
     AddItems({L"Tasks", L"Calendar", L"Date"});
