@@ -1,0 +1,210 @@
+// The Save Shortcut dialog made ready over 10,000 folders below Programs, up
+// to four levels deep, beside a bare recursive first/next listing of the same
+// tree in the same run. The shell's special folders are pointed at the tree
+// through its own configuration in a registry key of the benchmark's own.
+
+#include "platform/Controls.h"
+#include "res/resource.h"
+#include "shortcuts/SaveShortcutDlg.h"
+#include "shortcuts/ShortcutFolders.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// 10 folders at the top, 9 in each of them, 10 in each of those and 10 again
+// below: 10 + 90 + 900 + 9,000 = 10,000. The names are scattered so that
+// neither the listing's order nor the order of creation is the sorted one.
+constexpr int kFanOut[] = {10, 9, 10, 10};
+
+std::wstring FolderName(int level, int index)
+{
+    static const wchar_t* const words[] = {L"Zeta", L"apps", L"Games", L"tools", L"Office",
+                                           L"beta", L"Net", L"media", L"Cards", L"x"};
+    return words[(index * 7 + level * 3) % 10] + std::to_wstring((index * 37 + level) % 101) +
+           L" " + std::to_wstring(index);
+}
+
+int MakeTree(const std::wstring& folder, int level)
+{
+    if (level == static_cast<int>(std::size(kFanOut)))
+        return 0;
+    int made = 0;
+    for (int i = 0; i < kFanOut[level]; ++i) {
+        const std::wstring child = folder + L'\\' + FolderName(level, i);
+        ::CreateDirectoryW(child.c_str(), nullptr);
+        made += 1 + MakeTree(child, level + 1);
+    }
+    return made;
+}
+
+void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + L'\\' + name);
+            else
+                ::DeleteFileW((folder + L'\\' + name).c_str());
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// The baseline: every folder of the tree, found by first/next and nothing more.
+int BareListing(const std::wstring& folder)
+{
+    int found = 0;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW((folder + L"*.*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            lstrcmpW(entry.cFileName, L".") == 0 || lstrcmpW(entry.cFileName, L"..") == 0)
+            continue;
+        found += 1 + BareListing(folder + entry.cFileName + L'\\');
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return found;
+}
+
+// The dialog as CreateProfileShortcut runs it, ended as soon as its
+// initialisation has returned.
+class ReadyDialog : public CSaveShortcutDlg {
+public:
+    Clock::time_point m_ready;
+    int m_entries = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CSaveShortcutDlg::OnInitDialog();
+        m_ready = Clock::now();
+        m_entries = static_cast<int>(GetDlgItem(IDC_SAVE_SHORTCUT_LOCATION).SendMessage(CB_GETCOUNT));
+        OnCancel();
+        return result;
+    }
+};
+
+// Points the shell's Start menu and Programs folders at the tree for the
+// benchmark's process only.
+class ShellFoldersAt {
+public:
+    ShellFoldersAt(const std::wstring& startMenu, const std::wstring& programs)
+    {
+        m_path = L"Software\\Pivora Bench\\" + std::to_wstring(::GetCurrentProcessId());
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                          nullptr, &m_root, nullptr);
+        HKEY folders = nullptr;
+        ::RegCreateKeyExW(m_root,
+                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                          0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &folders, nullptr);
+        for (const auto& [name, value] : {std::pair{L"Start Menu", startMenu},
+                                          std::pair{L"Programs", programs}})
+            ::RegSetValueExW(folders, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(folders);
+        ::RegOverridePredefKey(HKEY_CURRENT_USER, m_root);
+    }
+    ~ShellFoldersAt()
+    {
+        ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        ::RegCloseKey(m_root);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+    }
+
+private:
+    std::wstring m_path;
+    HKEY m_root = nullptr;
+};
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int wmain()
+{
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring root = std::wstring(temp) + L"pivora-bench-" +
+                              std::to_wstring(::GetCurrentProcessId());
+    const std::wstring startMenu = root + L"\\Start Menu";
+    const std::wstring programs = startMenu + L"\\Programs";
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    ::CreateDirectoryW(startMenu.c_str(), nullptr);
+    ::CreateDirectoryW(programs.c_str(), nullptr);
+    const auto made = Clock::now();
+    const int folders = MakeTree(programs, 0);
+    std::printf("tree: %d folders below Programs, made in %.0f ms\n", folders,
+                MillisecondsSince(made));
+
+    int status = 0;
+    {
+        ShellFoldersAt shell(startMenu, programs);
+        constexpr int kRounds = 5;
+        std::vector<double> listing, scan, dialog;
+        for (int round = 0; round <= kRounds; ++round) {
+            auto start = Clock::now();
+            const int listed = BareListing(programs + L'\\');
+            const double listingMs = MillisecondsSince(start);
+
+            start = Clock::now();
+            std::vector<std::wstring> subfolders;
+            ScanSubfolders(programs + L'\\', programs + L'\\', ListFolder, subfolders);
+            const double scanMs = MillisecondsSince(start);
+
+            ReadyDialog ready;
+            ready.m_bFullScreen = false;
+            start = Clock::now();
+            ready.DoModal();
+            const double dialogMs =
+                std::chrono::duration<double, std::milli>(ready.m_ready - start).count();
+
+            if (listed != folders || static_cast<int>(subfolders.size()) != folders ||
+                ready.m_entries != folders + 2) {
+                std::printf("round %d: listed %d, scanned %zu, dialog entries %d\n", round,
+                            listed, subfolders.size(), ready.m_entries);
+                status = 1;
+            }
+            // The first round warms the disk's caches and is not counted.
+            if (round == 0)
+                continue;
+            listing.push_back(listingMs);
+            scan.push_back(scanMs);
+            dialog.push_back(dialogMs);
+        }
+        const double listingMs = Median(listing);
+        const double dialogMs = Median(dialog);
+        std::printf("bare first/next listing: %.1f ms (median of %d)\n", listingMs, kRounds);
+        std::printf("folder scan, sorted:     %.1f ms\n", Median(scan));
+        std::printf("dialog ready:            %.1f ms\n", dialogMs);
+        std::printf("ratio dialog/listing:    %.2fx (target at most 1.5x)\n",
+                    dialogMs / listingMs);
+    }
+    RemoveTree(root);
+    return status;
+}
