@@ -96,9 +96,10 @@ void CSettingsDlg::LayoutControls()
     m_itemList.SetColumnWidth(0, width - ::GetSystemMetrics(SM_CXVSCROLL));
 }
 
-// A turn of the screen changes both of its dimensions. A size notification
-// also arrives while the window is being created, before the controls are
-// bound; the layout then waits for the initialisation, which runs it anyway.
+// A turn of the screen changes both of its dimensions. The device's class
+// library also hands this handler the size notifications of the window's
+// creation, before the controls are bound; the layout then waits for the
+// initialisation, which runs it anyway.
 void CSettingsDlg::OnSize(WPARAM, LPARAM)
 {
     if (!m_itemList.m_hWnd || !m_profileCombo.m_hWnd)

@@ -143,9 +143,9 @@ TEST_F(SettingsLayoutTest, TurnCachesTheNewScreenSize)
     ExpectLaidOut(session);
 }
 
-// The window is created, and sized, before the controls are bound: a turn
-// between construction and the run must not reach them early, and the
-// initialisation lays out for the screen as it then is.
+// The screen turns between construction and the run: the window is sized
+// while it is created and initialised, and the dialog comes up laid out for
+// the screen as it then is, with that size cached.
 TEST_F(SettingsLayoutTest, TurnBeforeTheRunIsTakenByTheInitialisation)
 {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
