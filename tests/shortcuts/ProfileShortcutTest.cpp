@@ -4,12 +4,13 @@
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -58,8 +59,9 @@ protected:
 
 } // namespace
 
-// The shell's own Start menu of this Wine prefix. A shortcut of the same name
-// that was there before is put back afterwards.
+// The shell's own Start menu of this Wine prefix, which other tests may use
+// at the same time. A shortcut of the same name that was there before is put
+// back afterwards.
 TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
 {
     const std::wstring startMenu = SpecialFolderPath(CSIDL_STARTMENU);
@@ -67,11 +69,6 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
     const std::wstring path = startMenu + L"\\Pivora Profile 1.lnk";
     const bool hadOne = FileIsThere(path);
     const std::string before = ReadFileBytes(path);
-    Names expectedFiles = FileNamesIn(startMenu);
-    if (!hadOne) {
-        expectedFiles.push_back(L"Pivora Profile 1.lnk");
-        std::sort(expectedFiles.begin(), expectedFiles.end());
-    }
 
     const ShortcutOutcome outcome = CreateShortcutChoosing(0, [](HWND dialog) {
         EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME), L"Pivora Profile 1.lnk");
@@ -84,7 +81,10 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
     });
 
     const std::wstring target = TargetAt(path);
-    const Names files = FileNamesIn(startMenu);
+    Names ours;
+    for (const std::wstring& name : FileNamesIn(startMenu))
+        if (name.starts_with(L"Pivora Profile 1.lnk"))
+            ours.push_back(name);
     if (hadOne) {
         const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -99,7 +99,7 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
     EXPECT_TRUE(outcome.icon);
     EXPECT_EQ(target, L"\"" + OwnPath() + L"\" -p1");
     EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p1"}));
-    EXPECT_EQ(files, expectedFiles) << "nothing but the shortcut is left in the Start menu";
+    EXPECT_EQ(ours, Names{L"Pivora Profile 1.lnk"}) << "nothing but the shortcut is left";
 }
 
 TEST_F(ProfileShortcut, ReplacesAShortcutOfTheSameNameSilently)
@@ -159,8 +159,8 @@ TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
 
 // Another program reads the old shortcut and lets it be deleted meanwhile.
 // Removing it then succeeds, but the name stays taken until that program lets
-// go, so no new file can be written there: the device's removal before the
-// creation would lose the old shortcut here.
+// go, so no new file can be written there: removing the old shortcut before
+// writing the new one would lose it here.
 TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
 {
     const std::string old = "the shortcut that was there";
@@ -189,4 +189,33 @@ TEST_F(ProfileShortcut, AFolderRemovedBeforeOkCannotTakeTheShortcut)
     EXPECT_FALSE(outcome.icon);
     EXPECT_FALSE(FileIsThere(games));
     EXPECT_EQ(FileNamesIn(m_programs), Names{});
+}
+
+// The dialog's own message is all the user sees: nothing is written or removed.
+TEST_F(ProfileShortcut, EndsWithTheDialogWhenTheProgramsFolderIsMissing)
+{
+    ShellFolderRedirect missing{m_startMenu, m_root.Path() + L"\\Missing"};
+    ASSERT_FALSE(FileIsThere(L"C:\\Windows\\Start Menu\\Programs"));
+    const std::string old = "the shortcut that was there";
+    const std::wstring path = m_root.MakeFile(L"Start Menu\\Pivora Profile 1.lnk", old);
+
+    std::atomic<bool> returned{false};
+    UiThread ui([&] {
+        CreateProfileShortcut(0);
+        returned = true;
+    });
+    const HWND box = WaitForMessageBox(ui.Id());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Unable to find Start Menu folder");
+    CloseMessageBox(box);
+    WaitUntil([box] { return !::IsWindow(box); });
+    HWND another = nullptr;
+    WaitUntil([&] { return returned || (another = WaitForMessageBox(ui.Id(), 0)) != nullptr; });
+    if (another) {
+        ADD_FAILURE() << "a second message: " << MessageBoxText(another);
+        CloseMessageBox(another);
+    }
+    ui.Join();
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(FileNamesIn(m_startMenu), Names{L"Pivora Profile 1.lnk"});
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Profiles.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/HostPaths.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -48,13 +49,9 @@ struct FakeTree {
 
 constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
 
-// The Linux path of the build's link tree, as Wine's drive Z: shows it.
 std::wstring LinkTreePrograms()
 {
-    std::wstring path = L"Z:";
-    for (const char* c = PIVORA_LINK_TREE; *c; ++c)
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    return path + L"\\Programs\\";
+    return HostPath(PIVORA_LINK_TREE) + L"\\Programs\\";
 }
 
 } // namespace
