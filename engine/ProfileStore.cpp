@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 namespace {
 
 std::wstring ItemValueName(size_t position)
@@ -26,19 +24,23 @@ void ReadProfile(int index, ProfileList& list)
             list.push_back(name);
 }
 
-// True when name is one of Today1..Today<count>, written as the store writes it.
+// True when name is one of Today1..Today<count> as the registry sees it. The
+// registry ignores the case of value names: a value stored earlier as
+// "today1" keeps that spelling when Today1 is written over it, and is then
+// the value just written, not a stale one.
 bool IsItemValueName(const std::wstring& name, size_t count)
 {
     const std::wstring prefix = L"Today";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() <= prefix.size() || name[prefix.size()] == L'0' ||
+        CompareNames(name.substr(0, prefix.size()), prefix) != 0)
         return false;
     size_t number = 0;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
-        if (!std::iswdigit(name[i]) || number > count)
+        if (name[i] < L'0' || name[i] > L'9' || number > count)
             return false;
         number = number * 10 + (name[i] - L'0');
     }
-    return name[prefix.size()] != L'0' && number >= 1 && number <= count;
+    return number >= 1 && number <= count;
 }
 
 // Deletes every value of key but Today1..Today<count>; all names are read
