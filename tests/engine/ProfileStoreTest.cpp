@@ -1,12 +1,79 @@
 #include "engine/ProfileStore.h"
 
+#include "tests/engine/RegistryTree.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <optional>
+
 namespace {
 
-const std::wstring kProfile1 = L"Software\\Quenlor\\Pivora\\Profile1";
+const std::wstring kStore = L"Software\\Quenlor\\Pivora";
+
+std::wstring ProfilePath(int number)
+{
+    return kStore + L"\\Profile" + std::to_wstring(number);
+}
+
+std::vector<BYTE> Utf16Bytes(const std::wstring& text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+// A value as the store writes it: REG_SZ, the characters and one zero.
+RawValue StoredName(const std::wstring& name)
+{
+    return {REG_SZ, Utf16Bytes(name + L'\0')};
+}
+
+std::wstring Upper(std::wstring name)
+{
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return name;
+}
+
+// The values of a profile key by name in upper case, since the registry
+// ignores the case of value names; nullopt when the key does not exist.
+using ProfileValues = std::map<std::wstring, RawValue>;
+std::optional<ProfileValues> StoredValues(int number)
+{
+    const RegistryTree tree = ReadTree(HKEY_CURRENT_USER, ProfilePath(number));
+    if (tree.empty())
+        return std::nullopt;
+    ProfileValues values;
+    for (const auto& [name, value] : tree.at(L""))
+        values[Upper(name)] = value;
+    return values;
+}
+
+// The values that a profile key holds when the store wrote list into it.
+ProfileValues FormatOf(const ProfileList& list)
+{
+    ProfileValues values;
+    for (size_t i = 0; i < list.size(); ++i)
+        values[L"TODAY" + std::to_wstring(i + 1)] = StoredName(list[i]);
+    return values;
+}
+
+void Store(int number, const std::vector<std::pair<std::wstring, RawValue>>& values)
+{
+    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+    for (const auto& [name, value] : values)
+        SetRaw(HKEY_CURRENT_USER, ProfilePath(number), name, value.type, value.data.data(),
+               static_cast<DWORD>(value.data.size()));
+}
+
+void StoreList(int number, const ProfileList& list)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        SetString(HKEY_CURRENT_USER, ProfilePath(number), L"Today" + std::to_wstring(i + 1),
+                  list[i]);
+    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+}
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
@@ -19,16 +86,216 @@ protected:
     RegistrySandbox m_registry;
 };
 
-TEST_F(ProfileStoreTest, SavedProfilesReadBackInOrder)
+TEST_F(ProfileStoreTest, ReadingTakesEveryValueAsTextUpToItsFirstZero)
 {
-    g_editProfiles[0] = {L"Calendar", L"Tasks"};
-    g_editProfiles[2] = {L"Date"};
-    EXPECT_TRUE(SaveAllProfiles());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, RawValue>> values;
+        ProfileList expected;
+    };
+    auto text = [](const std::wstring& value) { return StoredName(value); };
+    auto raw = [](DWORD type, std::vector<BYTE> data) { return RawValue{type, std::move(data)}; };
+    const Case cases[] = {
+        {"stored order, duplicates kept",
+         {{L"Today1", text(L"Tasks")}, {L"Today2", text(L"Date")}, {L"Today3", text(L"Tasks")}},
+         {L"Tasks", L"Date", L"Tasks"}},
+        {"reading stops at the first gap",
+         {{L"Today1", text(L"A")}, {L"Today2", text(L"B")}, {L"Today4", text(L"D")}},
+         {L"A", L"B"}},
+        {"no value 1: nothing is read", {{L"Today2", text(L"B")}}, {}},
+        {"an empty name is skipped", {{L"Today1", text(L"")}, {L"Today2", text(L"B")}}, {L"B"}},
+        {"a value without data is skipped",
+         {{L"Today1", raw(REG_SZ, {})}, {L"Today2", text(L"B")}},
+         {L"B"}},
+        {"data after the first zero are ignored",
+         {{L"Today1", raw(REG_SZ, Utf16Bytes(std::wstring(L"Date\0Tasks\0", 11)))}},
+         {L"Date"}},
+        {"no terminating zero", {{L"Today1", raw(REG_SZ, Utf16Bytes(L"Date"))}}, {L"Date"}},
+        {"an odd size: the last byte is a character of its own",
+         {{L"Today1", raw(REG_SZ, {'D', 0, 'a', 0, 't', 0, 'e'})}},
+         {L"Date"}},
+        {"a single byte", {{L"Today1", raw(REG_BINARY, {'D'})}}, {L"D"}},
+        {"a DWORD where text is expected", {{L"Today1", raw(REG_DWORD, {'D', 0, 'a', 0})}},
+         {L"Da"}},
+        {"a DWORD 0 reads as an empty name",
+         {{L"Today1", raw(REG_DWORD, {0, 0, 0, 0})}, {L"Today2", text(L"B")}},
+         {L"B"}},
+        {"a multi-string gives its first string",
+         {{L"Today1", raw(REG_MULTI_SZ, Utf16Bytes(std::wstring(L"A\0B\0\0", 5)))}},
+         {L"A"}},
+        {"other values are not read",
+         {{L"Today0", text(L"Zero")}, {L"Foo", text(L"Foo")}, {L"Today1", text(L"One")}},
+         {L"One"}},
+        {"value names in any letter case",
+         {{L"today1", text(L"One")}, {L"TODAY2", text(L"Two")}},
+         {L"One", L"Two"}},
+        {"a key without values", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(2).c_str());
+        Store(2, c.values);
+        LoadBarProfiles();
+        EXPECT_EQ(g_barProfiles[1], c.expected);
+        g_editProfiles[1].clear();
+        LoadEditProfile(1);
+        EXPECT_EQ(g_editProfiles[1], c.expected);
+    }
+}
+
+TEST_F(ProfileStoreTest, BarLoadsReplaceAndEditLoadsAppend)
+{
+    StoreList(1, {L"Calendar", L"Tasks"});
+    StoreList(3, {L"Date"});
+    const ProfileSet stored = {ProfileList{L"Calendar", L"Tasks"}, ProfileList{},
+                               ProfileList{L"Date"}};
+
+    g_barProfiles = {ProfileList{L"Old"}, ProfileList{L"Old"}, ProfileList{L"Old"}};
     LoadBarProfiles();
-    EXPECT_EQ(g_barProfiles[0], (ProfileList{L"Calendar", L"Tasks"}));
-    EXPECT_TRUE(g_barProfiles[1].empty());
-    EXPECT_EQ(g_barProfiles[2], ProfileList{L"Date"});
-    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kProfile1, L"Today2").type, DWORD{REG_SZ});
+    EXPECT_EQ(g_barProfiles, stored) << "a profile with no key reads as empty";
+    LoadBarProfiles();
+    EXPECT_EQ(g_barProfiles, stored) << "loading again gives the same lists";
+
+    g_editProfiles = {ProfileList{L"Kept"}, ProfileList{}, ProfileList{}};
+    LoadEditProfiles();
+    LoadEditProfiles();
+    EXPECT_EQ(g_editProfiles,
+              (ProfileSet{ProfileList{L"Kept", L"Calendar", L"Tasks", L"Calendar", L"Tasks"},
+                          ProfileList{}, ProfileList{L"Date", L"Date"}}));
+
+    ClearBarProfiles();
+    EXPECT_EQ(g_barProfiles, ProfileSet{});
+}
+
+TEST_F(ProfileStoreTest, AnIndexOutsideTheProfilesReadsAndWritesNothing)
+{
+    StoreList(1, {L"Calendar"});
+    StoreList(3, {L"Date"});
+    g_editProfiles = {ProfileList{L"A"}, ProfileList{L"B"}, ProfileList{L"C"}};
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, L"");
+    for (int index : {-1, 3}) {
+        LoadEditProfile(index);
+        EXPECT_TRUE(SaveEditProfile(index)) << "nothing to write is no failure";
+        EXPECT_EQ(g_editProfiles, (ProfileSet{ProfileList{L"A"}, ProfileList{L"B"},
+                                              ProfileList{L"C"}}))
+            << "index " << index;
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, L""), before) << "index " << index;
+    }
+}
+
+TEST_F(ProfileStoreTest, ASavedProfileHoldsExactlyItsList)
+{
+    const std::wstring longName(5000, L'x');
+    const std::wstring unicodeName = L"Kalender \u00e9\u4e00 \U0001F600";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, RawValue>> before;  // empty: no key before
+        ProfileList list;
+    };
+    const Case cases[] = {
+        {"a new profile, with its store root", {}, {L"Calendar", L"Tasks"}},
+        {"five names saved as three",
+         {{L"Today1", StoredName(L"A")}, {L"Today2", StoredName(L"B")},
+          {L"Today3", StoredName(L"C")}, {L"Today4", StoredName(L"D")},
+          {L"Today5", StoredName(L"E")}},
+         {L"Date", L"Tasks", L"Date"}},
+        {"an empty list keeps the key without values",
+         {{L"Today1", StoredName(L"A")}, {L"Today2", StoredName(L"B")}},
+         {}},
+        {"values that are not item values go",
+         {{L"Today0", StoredName(L"A")}, {L"Today01", StoredName(L"B")},
+          {L"Today1x", StoredName(L"C")}, {L"Foo", StoredName(L"D")},
+          {L"Today3", StoredName(L"E")}, {L"", StoredName(L"F")}},
+         {L"Calendar", L"Tasks"}},
+        {"values stored before in another letter case are the same values",
+         {{L"today1", StoredName(L"A")}, {L"TODAY2", StoredName(L"B")},
+          {L"tOdAy3", StoredName(L"C")}},
+         {L"Calendar", L"Tasks"}},
+        {"a long name and one beyond the Basic Multilingual Plane", {},
+         {longName, unicodeName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+        if (!c.before.empty())
+            Store(3, c.before);
+        g_editProfiles = {ProfileList{}, ProfileList{}, c.list};
+
+        EXPECT_TRUE(SaveAllProfiles());
+
+        EXPECT_EQ(StoredValues(3), FormatOf(c.list));
+        EXPECT_EQ(StoredValues(1), ProfileValues{}) << "an empty profile keeps its key";
+        LoadBarProfiles();
+        EXPECT_EQ(g_barProfiles[2], c.list);
+    }
+}
+
+TEST_F(ProfileStoreTest, SavingAndDeletingTouchOnlyTheProfileKeys)
+{
+    SetString(HKEY_CURRENT_USER, kStore, L"Owner", L"someone");
+    SetDword(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept", 1);
+    StoreList(2, {L"Old"});
+    SetDword(HKEY_CURRENT_USER, ProfilePath(2) + L"\\Sub", L"Kept", 1);
+    g_barProfiles = {ProfileList{L"Bar"}, ProfileList{}, ProfileList{}};
+    g_editProfiles = {ProfileList{L"Calendar"}, ProfileList{L"Tasks"}, ProfileList{L"Date"}};
+
+    EXPECT_TRUE(SaveAllProfiles());
+    EXPECT_EQ(g_barProfiles[0], ProfileList{L"Bar"}) << "a save leaves the bar's copy alone";
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kStore, L"Owner").text, L"someone");
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept"));
+
+    DeleteStoredProfiles();
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfilePath(number))) << "Profile" << number;
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kStore, L"Owner").text, L"someone");
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept"));
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software");
+    DeleteStoredProfiles();
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, L""), (RegistryTree{{L"", {}}}))
+        << "deleting profiles that do not exist creates nothing";
+}
+
+TEST_F(ProfileStoreTest, ASaveUnderABrokenRootFailsAndLosesNothing)
+{
+    StoreList(1, {L"Calendar", L"Tasks"});
+    StoreList(2, {L"Date"});
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    g_editProfiles = {ProfileList{L"New"}, ProfileList{}, ProfileList{L"New"}};
+
+    LoadBarProfiles();
+    m_registry.BreakUserRoot();
+    EXPECT_FALSE(SaveAllProfiles());
+    EXPECT_FALSE(SaveEditProfile(0));
+    LoadBarProfiles();
+    EXPECT_EQ(g_barProfiles, ProfileSet{}) << "profiles that cannot be opened read as empty";
+    m_registry.RestoreUserRoot();
+
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+}
+
+// A store root created volatile takes only volatile profile keys: the keys
+// that exist open and take their values, and a missing one cannot be created.
+TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheSaveAloneAndLosesNothing)
+{
+    CreateKey(HKEY_CURRENT_USER, L"Software\\Quenlor");
+    for (const std::wstring& path : {kStore, ProfilePath(1), ProfilePath(3)}) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
+                                  REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    StoreList(1, {L"Calendar", L"Tasks", L"Inbox"});
+    StoreList(3, {L"Date"});
+    g_editProfiles = {ProfileList{L"Date"}, ProfileList{L"Tasks"},
+                      ProfileList{L"Calendar", L"Inbox"}};
+
+    EXPECT_FALSE(SaveAllProfiles());
+
+    EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0]));
+    EXPECT_EQ(StoredValues(2), std::nullopt);
+    EXPECT_EQ(StoredValues(3), FormatOf(g_editProfiles[2]));
 }
 
 } // namespace

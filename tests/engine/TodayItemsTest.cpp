@@ -1,12 +1,65 @@
 #include "engine/TodayItems.h"
 
+#include "tests/engine/RegistryTree.h"
+#include "tests/engine/ScratchFiles.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <ranges>
+
 namespace {
 
 const std::wstring kItems = L"Software\\Microsoft\\Today\\Items";
+const std::wstring kPocketMsn = L"Pocket MSN";
+const std::wstring kQuotedCalling = L"\"Internet Calling\"";
+
+std::wstring ItemPath(const std::wstring& name)
+{
+    return kItems + L"\\" + name;
+}
+
+// The item's "Enabled" as the Today screen would read it; nullopt unless it is
+// a 4-byte REG_DWORD.
+std::optional<DWORD> EnabledOf(const std::wstring& name)
+{
+    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled");
+    if (value.type != REG_DWORD || value.bytes != sizeof(DWORD))
+        return std::nullopt;
+    return value.dword;
+}
+
+// The item names in the registry's own enumeration order.
+std::vector<std::wstring> EnumeratedItems()
+{
+    std::vector<std::wstring> names;
+    HKEY items = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItems.c_str(), 0, KEY_READ, &items) != ERROR_SUCCESS)
+        return names;
+    wchar_t name[300];
+    DWORD length = 300;
+    for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
+                                        nullptr) == ERROR_SUCCESS;
+         ++index, length = 300)
+        names.emplace_back(name, length);
+    RegCloseKey(items);
+    return names;
+}
+
+std::vector<BYTE> Utf16Bytes(const std::wstring& text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+void SetDll(const std::wstring& item, DWORD type, const std::vector<BYTE>& data)
+{
+    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(item), L"Dll", type, data.data(),
+           static_cast<DWORD>(data.size()));
+}
 
 class TodayItemsTest : public ::testing::Test {
 protected:
@@ -14,19 +67,269 @@ protected:
     {
         for (ProfileList& list : g_barProfiles)
             list.clear();
+        g_itemCatalogue.clear();
     }
     RegistrySandbox m_registry;
 };
 
-TEST_F(TodayItemsTest, SwitchEnablesExactlyTheProfilesItems)
+// Items in the states a device may hold them: enabled, disabled, never
+// switched, "Enabled" written as text by some other program, excluded from the
+// editor, or with their library gone.
+void InstallMixedItems()
 {
-    for (const wchar_t* item : {L"Calendar", L"Tasks", L"Date"})
-        SetDword(HKEY_LOCAL_MACHINE, kItems + L"\\" + item, L"Enabled", 1);
-    g_barProfiles[1] = {L"Tasks", L"Missing"};
-    SwitchToProfile(1);
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kItems + L"\\Calendar", L"Enabled").dword, 0u);
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kItems + L"\\Tasks", L"Enabled").dword, 1u);
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kItems + L"\\Missing"));
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 1);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Enabled", 0);
+    CreateKey(HKEY_LOCAL_MACHINE, ItemPath(L"Date"));
+    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Inbox"), L"Enabled", L"1");
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kPocketMsn), L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kQuotedCalling), L"Enabled", 1);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Orphan"), L"Enabled", 1);
+    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Orphan"), L"Dll", L"\\Windows\\gone-library.dll");
+}
+
+const std::vector<std::wstring> kMixedItems = {
+    L"Calendar", L"Tasks", L"Date", L"Inbox", kPocketMsn, kQuotedCalling, L"Orphan"};
+
+TEST_F(TodayItemsTest, SwitchEnablesExactlyTheItemsThatTheProfileNames)
+{
+    struct Case {
+        const char* what;
+        int index;
+        ProfileList profile;
+        std::vector<std::wstring> enabled;
+    };
+    const Case cases[] = {
+        {"an empty profile disables everything", 0, {}, {}},
+        {"the named items, in any state before", 1, {L"Tasks", L"Date", L"Inbox"},
+         {L"Tasks", L"Date", L"Inbox"}},
+        {"a name not installed is passed over", 2, {L"Missing", L"Calendar"}, {L"Calendar"}},
+        {"the editor's exclusions are switched like any item", 0, {kPocketMsn, kQuotedCalling},
+         {kPocketMsn, kQuotedCalling}},
+        {"an item whose library is gone", 1, {L"Orphan"}, {L"Orphan"}},
+        {"a name listed twice", 2, {L"Tasks", L"Tasks"}, {L"Tasks"}},
+        {"names in another letter case name the same keys", 0, {L"calendar", L"TASKS"},
+         {L"Calendar", L"Tasks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallMixedItems();
+        const RegistryTree keysBefore = ReadTree(HKEY_LOCAL_MACHINE, L"");
+        // The other profiles name every item, so that a switch that read the
+        // wrong list would show.
+        for (int index = 0; index < 3; ++index)
+            g_barProfiles[index] = kMixedItems;
+        g_barProfiles[c.index] = c.profile;
+
+        SwitchToProfile(c.index);
+
+        for (const std::wstring& item : kMixedItems) {
+            const bool expected = std::ranges::count(c.enabled, item) > 0;
+            EXPECT_EQ(EnabledOf(item), std::optional<DWORD>(expected ? 1 : 0))
+                << "item " << testing::PrintToString(item);
+        }
+        const RegistryTree keysAfter = ReadTree(HKEY_LOCAL_MACHINE, L"");
+        EXPECT_TRUE(std::ranges::equal(keysBefore | std::views::keys, keysAfter | std::views::keys))
+            << "a switch creates or deletes no key";
+    }
+}
+
+TEST_F(TodayItemsTest, SwitchWithAnIndexOutsideTheProfilesChangesNothing)
+{
+    InstallMixedItems();
+    for (ProfileList& list : g_barProfiles)
+        list = kMixedItems;
+    const RegistryTree before = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    for (int index : {-1, 3, 1000, INT_MIN}) {
+        SwitchToProfile(index);
+        EnableProfileItems(index);
+        EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before) << "index " << index;
+    }
+}
+
+TEST_F(TodayItemsTest, AnEmptyNameOpensNoKey)
+{
+    // The item path of an empty name is the Items key itself.
+    InstallMixedItems();
+    const RegistryTree before = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    SetTodayItemEnabled(L"", true);
+    SetTodayItemEnabled(L"", false);
+    g_barProfiles[0] = {L""};
+    EnableProfileItems(0);
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before);
+}
+
+TEST_F(TodayItemsTest, SwitchWritesOnlyEnabledAndOnlyAsADword)
+{
+    // Items carry values of their own, subkeys, and the Items key values too.
+    SetDword(HKEY_LOCAL_MACHINE, kItems, L"Revision", 7);
+    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Dll", L"calendar.dll");
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Order", 3);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar") + L"\\Options", L"Enabled", 5);
+    const BYTE blob[] = {1, 2, 3};
+    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Flags", REG_BINARY, blob, sizeof blob);
+    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Enabled", REG_BINARY, blob, sizeof blob);
+    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Date"), L"Enabled", L"yes");
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kPocketMsn), L"Type", 4);
+    SetString(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today", L"Skin", L"blue");
+    g_barProfiles[0] = {L"Tasks", L"Date", L"Unknown"};
+    RegistryTree expected = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    const std::pair<std::wstring, DWORD> switched[] = {
+        {L"Calendar", 0}, {L"Tasks", 1}, {L"Date", 1}, {kPocketMsn, 0}};
+    for (const auto& [item, enabled] : switched) {
+        const auto* data = reinterpret_cast<const BYTE*>(&enabled);
+        expected[ItemPath(item)][L"Enabled"] = {REG_DWORD, {data, data + sizeof enabled}};
+    }
+
+    SwitchToProfile(0);
+    BuildItemCatalogue();
+
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), expected);
+}
+
+TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
+{
+    // A long name after a short one shows a name buffer whose capacity is not
+    // restored before each call; 255 characters is the longest key name.
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(std::wstring(1 + (i * 37) % 250, L'a' + i % 26) + std::to_wstring(i));
+    names.push_back(std::wstring(255, L'z'));
+    names.push_back(L"A");
+    for (const std::wstring& name : names)
+        SetDword(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled", 1);
+    const std::vector<std::wstring> enumerated = EnumeratedItems();
+    ASSERT_EQ(enumerated.size(), names.size());
+
+    DisableAllTodayItems();
+    BuildItemCatalogue();
+
+    for (const std::wstring& name : enumerated)
+        EXPECT_EQ(EnabledOf(name), std::optional<DWORD>(0)) << "item of length " << name.size();
+    EXPECT_EQ(g_itemCatalogue, enumerated) << "every item, in enumeration order";
+}
+
+TEST_F(TodayItemsTest, WithoutItemsNothingIsWrittenOrOffered)
+{
+    g_barProfiles[0] = {L"Calendar"};
+    g_itemCatalogue = {L"Earlier"};
+    for (bool itemsKeyExists : {false, true}) {
+        SCOPED_TRACE(itemsKeyExists ? "an Items key without subkeys" : "no Items key");
+        if (itemsKeyExists)
+            CreateKey(HKEY_LOCAL_MACHINE, kItems);
+        const RegistryTree before = ReadTree(HKEY_LOCAL_MACHINE, L"");
+        SwitchToProfile(0);
+        DisableAllTodayItems();
+        BuildItemCatalogue();
+        EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before);
+        EXPECT_EQ(g_itemCatalogue, ProfileList{L"Earlier"});
+    }
+}
+
+TEST_F(TodayItemsTest, CatalogueLeavesOutTheTwoExcludedNamesInAnyLetterCase)
+{
+    struct Case {
+        std::wstring name;
+        bool offered;
+    };
+    const Case cases[] = {
+        {kPocketMsn, false},
+        {L"pocket msn", false},
+        {L"POCKET MSN", false},
+        {kQuotedCalling, false},
+        {L"\"internet CALLING\"", false},
+        {L"Internet Calling", true},
+        {L"\"Internet Calling", true},
+        {L"Internet Calling\"", true},
+        {L"Pocket MSN2", true},
+        {L"Pocket MSN ", true},
+        {L"PocketMSN", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItems.c_str());
+        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(c.name));
+        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"));
+        g_itemCatalogue.clear();
+        BuildItemCatalogue();
+        EXPECT_EQ(std::ranges::count(g_itemCatalogue, c.name), c.offered ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(g_itemCatalogue, L"Calendar"), 1);
+    }
+}
+
+TEST_F(TodayItemsTest, CatalogueOffersAnItemWhenItsLibraryIsThere)
+{
+    const ScratchFile library(WindowsFolder() + L"\\" + UniqueName(L"library") + L".dll");
+    const std::wstring libraryName = library.Path().substr(WindowsFolder().size() + 1);
+    const ScratchFolder subfolder(WindowsFolder() + L"\\" + UniqueName(L"sub"));
+    const std::wstring subfolderName = subfolder.Path().substr(WindowsFolder().size() + 1);
+    const ScratchFile nested(subfolder.Path() + L"\\nested.dll");
+    ASSERT_EQ(TempFolder().substr(0, 2), WindowsFolder().substr(0, 2))
+        << "the temporary folder must be on the system drive for the device path below";
+    const ScratchFolder elsewhere(TempFolder() + L"\\" + UniqueName(L"elsewhere"));
+    const ScratchFile outside(elsewhere.Path() + L"\\" + UniqueName(L"outside") + L".dll");
+    const std::wstring outsideName = outside.Path().substr(elsewhere.Path().size() + 1);
+    // A DWORD holds two UTF-16 characters: a name that is exactly its four bytes.
+    const std::wstring pair = {static_cast<wchar_t>(0x4E00 + GetCurrentProcessId() % 0x2000),
+                               static_cast<wchar_t>(0x6E00 + GetCurrentProcessId() / 0x2000 % 0x2000)};
+    const ScratchFile dwordNamed(WindowsFolder() + L"\\" + pair);
+    const ScratchFile lastByte(library.Path().substr(0, library.Path().size() - 4) + L".dlc");
+    // The last character of this name keeps only its low byte, 0x63 ('c').
+    const std::wstring oddSized = libraryName.substr(0, libraryName.size() - 1) + L"\x0163";
+
+    struct Case {
+        const char* what;
+        bool offered;
+        DWORD type = REG_NONE;  // REG_NONE: no "Dll" value at all
+        std::vector<BYTE> data = {};
+    };
+    auto text = [](const std::wstring& value) { return Utf16Bytes(value + L'\0'); };
+    const Case cases[] = {
+        {"no library named", true},
+        {"a bare name of a file in \\Windows", true, REG_SZ, text(libraryName)},
+        {"a bare name of a missing file", false, REG_SZ, text(L"missing-" + libraryName)},
+        {"a bare name of a folder in \\Windows", true, REG_SZ, text(subfolderName)},
+        {"a bare name of a file in another folder", false, REG_SZ, text(outsideName)},
+        {"a device path", true, REG_SZ, text(L"\\Windows\\" + libraryName)},
+        {"a device path to a missing file", false, REG_SZ, text(L"\\Windows\\missing.dll")},
+        {"a drive path", true, REG_SZ, text(outside.Path())},
+        {"a device path outside \\Windows", true, REG_SZ, text(WithoutDrive(outside.Path()))},
+        {"a relative path is taken as stored, not below \\Windows", false, REG_SZ,
+         text(subfolderName + L"\\nested.dll")},
+        {"text after the first zero is ignored", true, REG_SZ,
+         text(libraryName + L'\0' + L"ignored")},
+        {"no terminating zero", true, REG_SZ, Utf16Bytes(libraryName)},
+        {"an odd size: the last byte is a character of its own", true, REG_SZ, [&] {
+             std::vector<BYTE> data = Utf16Bytes(oddSized);
+             data.pop_back();
+             return data;
+         }()},
+        {"stored as binary", true, REG_BINARY, text(libraryName)},
+        {"stored as a DWORD that spells the name", true, REG_DWORD, Utf16Bytes(pair)},
+        {"stored as a DWORD that spells no file", false, REG_DWORD, {1, 0, 0, 0}},
+    };
+    ASSERT_EQ(Utf16Bytes(pair).size(), sizeof(DWORD));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::wstring item = L"Item " + std::to_wstring(i);
+        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(item));
+        if (cases[i].type != REG_NONE)
+            SetDll(item, cases[i].type, cases[i].data);
+    }
+    g_itemCatalogue = {L"Earlier"};
+
+    BuildItemCatalogue();
+
+    ProfileList expected = {L"Earlier"};
+    for (const std::wstring& item : EnumeratedItems()) {
+        const size_t i = std::stoul(item.substr(5));
+        if (cases[i].offered)
+            expected.push_back(item);
+    }
+    EXPECT_EQ(g_itemCatalogue, expected);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::ranges::count(g_itemCatalogue, L"Item " + std::to_wstring(i)),
+                  cases[i].offered ? 1 : 0)
+            << cases[i].what;
 }
 
 } // namespace

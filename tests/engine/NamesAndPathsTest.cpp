@@ -1,0 +1,116 @@
+#include "engine/Profiles.h"
+#include "engine/TodayItems.h"
+#include "platform/Files.h"
+
+#include "tests/engine/ScratchFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+TEST(CompareNamesTest, IgnoresLetterCaseAndOrdersByCodeUnit)
+{
+    struct Case {
+        std::wstring a;
+        std::wstring b;
+        int sign;
+    };
+    const Case cases[] = {
+        {L"Pocket MSN", L"Pocket MSN", 0},
+        {L"Pocket MSN", L"pocket msn", 0},
+        {L"-P1", L"-p1", 0},
+        {L"\u00c4pfel", L"\u00e4PFEL", 0},
+        {L"", L"", 0},
+        {L"Games2", L"Games\\Cards", -1},
+        {L"Games", L"Games2", -1},
+        {L"Games", L"games\\Cards", -1},
+        {L"", L"a", -1},
+        {L"apple", L"Banana", -1},
+        // Letters are compared in upper case, as the registry and the file
+        // system do: 'A' (0x41) is below '_' (0x5F).
+        {L"Item_", L"itemA", 1},
+        // No locale rules: the hyphen counts like any character.
+        {L"co-op", L"coop", -1},
+        {L"Z", L"\u00e4", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sign(CompareNames(c.a, c.b)), c.sign)
+            << testing::PrintToString(c.a) << " against " << testing::PrintToString(c.b);
+        EXPECT_EQ(Sign(CompareNames(c.b, c.a)), -c.sign)
+            << testing::PrintToString(c.b) << " against " << testing::PrintToString(c.a);
+    }
+}
+
+TEST(ResolveDevicePathTest, PutsTheSystemDriveBeforeARootedPathOnly)
+{
+    struct Case {
+        std::wstring path;
+        std::wstring resolved;
+    };
+    const Case cases[] = {
+        {L"\\Windows\\x", L"C:\\Windows\\x"},
+        {L"\\", L"C:\\"},
+        {L"C:\\x", L"C:\\x"},
+        {L"D:\\x", L"D:\\x"},
+        {L"\\\\server\\share", L"\\\\server\\share"},
+        {L"a\\b", L"a\\b"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveDevicePath(c.path), c.resolved) << testing::PrintToString(c.path);
+}
+
+// Runs the test from a folder on another drive than the system drive, where a
+// rooted path without a drive would otherwise point.
+class FileExistsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t current[MAX_PATH] = L"";
+        GetCurrentDirectoryW(MAX_PATH, current);
+        m_previous = current;
+        const std::wstring module = ModulePath();
+        SetCurrentDirectoryW(module.substr(0, module.rfind(L'\\')).c_str());
+    }
+    void TearDown() override { SetCurrentDirectoryW(m_previous.c_str()); }
+
+private:
+    std::wstring m_previous;
+};
+
+TEST_F(FileExistsTest, FindsFilesAndFoldersThroughDevicePaths)
+{
+    wchar_t current[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_NE(std::wstring(current).substr(0, 2), WindowsFolder().substr(0, 2))
+        << "the test must run from another drive than the system drive";
+    const ScratchFolder folder(WindowsFolder() + L"\\" + UniqueName(L"folder"));
+    const ScratchFile file(folder.Path() + L"\\library.dll");
+
+    struct Case {
+        std::wstring path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {WithoutDrive(file.Path()), true},
+        {WithoutDrive(folder.Path()), true},
+        {L"\\Windows", true},
+        {L"\\Windows\\system32", true},
+        {file.Path(), true},
+        {folder.Path(), true},
+        {WithoutDrive(folder.Path()) + L"\\missing.dll", false},
+        {folder.Path() + L"\\missing.dll", false},
+        {L"\\no-such-folder\\library.dll", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(c.path), c.exists) << testing::PrintToString(c.path);
+}
+
+} // namespace

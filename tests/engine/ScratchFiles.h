@@ -1,0 +1,42 @@
+#pragma once
+// Real files and folders that a test creates for itself and removes again.
+
+#include <string>
+
+// A name that no other test process picks: prefix, process id and a counter.
+std::wstring UniqueName(const std::wstring& prefix);
+
+// The Windows folder (C:\windows) and the user's temporary folder, as Win32
+// names them, without a trailing backslash.
+std::wstring WindowsFolder();
+std::wstring TempFolder();
+
+// Path without its drive: "C:\windows\x" gives "\windows\x", the way the
+// device writes it.
+std::wstring WithoutDrive(const std::wstring& path);
+
+// An empty file at path for the lifetime of the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::wstring path);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+// A folder at path for the lifetime of the object, removed with what it holds.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::wstring path);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
