@@ -1,0 +1,233 @@
+// engine_bench.exe: the profile engine beside a bare loop of the same Win32
+// calls, in one run, on a scratch registry. A switch with its refresh is timed
+// for 10, 100 and 1000 Today items, and the catalogue for 1000; each engine
+// run alternates with a bare run, and the medians are compared.
+
+#include "engine/ProfileStore.h"
+#include "engine/TodayItems.h"
+
+#include "tests/support/RegistrySandbox.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+constexpr REGSAM kAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+constexpr int kRepetitions = 15;
+
+// ---- The bare loops: the calls that the engine makes, with nothing around them.
+
+std::vector<std::wstring> BareEnumerateItems()
+{
+    std::vector<std::wstring> names;
+    HKEY items = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kAccess, &items) != ERROR_SUCCESS)
+        return names;
+    wchar_t name[260];
+    DWORD length = 260;
+    for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
+                                        nullptr) == ERROR_SUCCESS;
+         ++index, length = 260)
+        names.emplace_back(name, length);
+    RegCloseKey(items);
+    return names;
+}
+
+void BareSetEnabled(const std::wstring& name, DWORD enabled)
+{
+    wchar_t path[400];
+    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    HKEY item = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enabled),
+                   sizeof enabled);
+    RegFlushKey(item);
+    RegCloseKey(item);
+}
+
+void BareBroadcast()
+{
+    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, 0xF2, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+void BareSwitch(const std::vector<std::wstring>& profile)
+{
+    for (const std::wstring& name : BareEnumerateItems())
+        BareSetEnabled(name, 0);
+    for (const std::wstring& name : profile)
+        BareSetEnabled(name, 1);
+    BareBroadcast();
+}
+
+void BareCatalogue(std::vector<std::wstring>& catalogue)
+{
+    for (const std::wstring& name : BareEnumerateItems()) {
+        if (CompareStringOrdinal(name.c_str(), -1, L"Pocket MSN", -1, TRUE) == CSTR_EQUAL ||
+            CompareStringOrdinal(name.c_str(), -1, L"\"Internet Calling\"", -1, TRUE) ==
+                CSTR_EQUAL)
+            continue;
+        wchar_t path[400];
+        wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+        HKEY item = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
+            continue;
+        DWORD bytes = 0;
+        bool offered = true;
+        if (RegQueryValueExW(item, L"Dll", nullptr, nullptr, nullptr, &bytes) == ERROR_SUCCESS) {
+            std::vector<wchar_t> library((bytes + 1) / 2 + 1, L'\0');
+            RegQueryValueExW(item, L"Dll", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(library.data()), &bytes);
+            wchar_t file[MAX_PATH + 20];
+            if (wcschr(library.data(), L'\\'))
+                wsprintfW(file, L"C:%s", library.data());
+            else
+                wsprintfW(file, L"C:\\Windows\\%s", library.data());
+            WIN32_FIND_DATAW found;
+            const HANDLE search = FindFirstFileW(file, &found);
+            offered = search != INVALID_HANDLE_VALUE;
+            if (offered)
+                FindClose(search);
+        }
+        RegCloseKey(item);
+        if (offered)
+            catalogue.push_back(name);
+    }
+}
+
+// ---- Measuring.
+
+double Milliseconds(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+struct Comparison {
+    double engine;
+    double bare;
+};
+
+// Runs the two alternately, engine first in even rounds and bare first in odd
+// ones, after one warm-up of each.
+Comparison Compare(const std::function<void()>& engine, const std::function<void()>& bare)
+{
+    engine();
+    bare();
+    std::vector<double> engineTimes, bareTimes;
+    for (int round = 0; round < kRepetitions; ++round) {
+        if (round % 2 == 0) {
+            engineTimes.push_back(Milliseconds(engine));
+            bareTimes.push_back(Milliseconds(bare));
+        } else {
+            bareTimes.push_back(Milliseconds(bare));
+            engineTimes.push_back(Milliseconds(engine));
+        }
+    }
+    return {Median(engineTimes), Median(bareTimes)};
+}
+
+std::wstring ItemName(int number)
+{
+    wchar_t name[32];
+    wsprintfW(name, L"Item %04d", number);
+    return name;
+}
+
+// count items, a third of them drawn by a library in \Windows, a third by a
+// library that is missing, a third without a library; one of them excluded.
+// Every other item is in the profile that is switched to.
+std::vector<std::wstring> InstallItems(int count)
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey);
+    std::vector<std::wstring> profile;
+    for (int number = 0; number < count; ++number) {
+        const std::wstring name = number == count / 2 ? L"Pocket MSN" : ItemName(number);
+        const std::wstring path = std::wstring(kItemsKey) + L"\\" + name;
+        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", 1);
+        if (number % 3 == 0)
+            SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"notepad.exe");
+        else if (number % 3 == 1)
+            SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"\\Windows\\missing.dll");
+        if (number % 2 == 0)
+            profile.push_back(name);
+    }
+    return profile;
+}
+
+} // namespace
+
+int main()
+{
+    RegistrySandbox registry;
+    std::printf("Profile engine against a bare loop of the same Win32 calls; median of %d "
+                "alternating runs each, in ms.\n",
+                kRepetitions);
+
+    std::vector<std::pair<int, Comparison>> switches;
+    for (int count : {10, 100, 1000}) {
+        const std::vector<std::wstring> profile = InstallItems(count);
+        g_barProfiles[1] = profile;
+        const Comparison result = Compare(
+            [] {
+                SwitchToProfile(1);
+                RefreshTodayScreen();
+            },
+            [&profile] { BareSwitch(profile); });
+        switches.emplace_back(count, result);
+        std::printf("switch + refresh, %4d items: engine %8.3f  bare %8.3f  ratio %.3f\n", count,
+                    result.engine, result.bare, result.engine / result.bare);
+    }
+    g_barProfiles[1].clear();
+
+    const double broadcast = Median([] {
+        std::vector<double> times;
+        for (int round = 0; round < kRepetitions; ++round)
+            times.push_back(Milliseconds(BareBroadcast));
+        return times;
+    }());
+    std::printf("the broadcast alone: %.3f ms\n", broadcast);
+    for (const auto& [count, result] : switches)
+        std::printf("cost per item without the broadcast, %4d items: engine %.4f  bare %.4f ms\n",
+                    count, (result.engine - broadcast) / count, (result.bare - broadcast) / count);
+    const double per100 = (switches[1].second.engine - broadcast) / 100;
+    const double per1000 = (switches[2].second.engine - broadcast) / 1000;
+    std::printf("growth of the engine's cost per item from 100 to 1000 items: %.3f "
+                "(1.000 is linear)\n",
+                per1000 / per100);
+
+    InstallItems(1000);
+    std::vector<std::wstring> bareCatalogue;
+    const Comparison catalogue = Compare(
+        [] {
+            g_itemCatalogue.clear();
+            BuildItemCatalogue();
+        },
+        [&bareCatalogue] {
+            bareCatalogue.clear();
+            BareCatalogue(bareCatalogue);
+        });
+    std::printf("catalogue, 1000 items: engine %8.3f  bare %8.3f  ratio %.3f (%zu offered, "
+                "bare %zu)\n",
+                catalogue.engine, catalogue.bare, catalogue.engine / catalogue.bare,
+                g_itemCatalogue.size(), bareCatalogue.size());
+    g_itemCatalogue.clear();
+    return 0;
+}
