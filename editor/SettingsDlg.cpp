@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "res/resource.h"
+#include "shortcuts/ProfileShortcut.h"
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
@@ -13,7 +14,7 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
     static const MessageMapEntry map[] = {
         OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
         OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
-        // ID_CREATE_SHORTCUT, "Create Shortcut to Profile", joins here with the shortcut flow.
+        OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
         OnMessage(WM_SIZE, &CSettingsDlg::OnSize),
@@ -158,6 +159,15 @@ void CSettingsDlg::OnSaveSettings()
         AfxMessageBox(L"Profiles have been saved", MB_ICONINFORMATION);
     else
         AfxMessageBox(L"Error saving profiles.", MB_OK);
+}
+
+// The shortcut names the selected profile by its number only; unsaved checks
+// stay pending here and are not part of it.
+void CSettingsDlg::OnCreateShortcut()
+{
+    const int selected = m_profileCombo.GetCurSel();
+    if (selected >= 0)
+        CreateProfileShortcut(selected);
 }
 
 void CSettingsDlg::OnAbout()

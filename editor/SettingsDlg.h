@@ -25,6 +25,7 @@ protected:
 private:
     void OnAbout();
     void OnSaveSettings();
+    void OnCreateShortcut();
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM wParam, LPARAM lParam);
