@@ -17,11 +17,11 @@ std::wstring SystemDrive()
 
 std::wstring ResolveDevicePath(const std::wstring& path)
 {
-    const bool rooted = !path.empty() && path[0] == L'\\';
-    const bool unc = path.size() >= 2 && path[1] == L'\\';
-    if (rooted && !unc)
-        return SystemDrive() + path;
-    return path;
+    const bool drive = path.size() >= 2 && path[1] == L':';
+    const bool unc = path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\';
+    if (path.empty() || drive || unc)
+        return path;
+    return SystemDrive() + (path[0] == L'\\' ? path : L"\\" + path);
 }
 
 bool FileSearch::First(const std::wstring& pattern)

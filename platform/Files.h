@@ -1,9 +1,10 @@
 #pragma once
 // Files and folders with the device's path rule. The device has one tree and
 // no current folder: "\Windows\foo.dll" names the same file from anywhere.
-// On Win32 such a path would follow the current drive, so a path that starts
-// with one backslash and names no drive resolves on the system drive here.
-// Paths with a drive letter, UNC paths and relative paths pass unchanged.
+// On Win32 such a path would follow the current drive (and one without the
+// leading backslash the current folder), so a path that names no drive
+// resolves from the root of the system drive here, with or without its
+// leading backslash. Paths with a drive letter and UNC paths pass unchanged.
 
 #include <windows.h>
 

@@ -48,7 +48,7 @@ TEST(CompareNamesTest, IgnoresLetterCaseAndOrdersByCodeUnit)
     }
 }
 
-TEST(ResolveDevicePathTest, PutsTheSystemDriveBeforeARootedPathOnly)
+TEST(ResolveDevicePathTest, PathsWithoutADriveStartAtTheSystemDrivesRoot)
 {
     struct Case {
         std::wstring path;
@@ -60,7 +60,8 @@ TEST(ResolveDevicePathTest, PutsTheSystemDriveBeforeARootedPathOnly)
         {L"C:\\x", L"C:\\x"},
         {L"D:\\x", L"D:\\x"},
         {L"\\\\server\\share", L"\\\\server\\share"},
-        {L"a\\b", L"a\\b"},
+        {L"a\\b", L"C:\\a\\b"},
+        {L"D:x", L"D:x"},
         {L"", L""},
     };
     for (const Case& c : cases)

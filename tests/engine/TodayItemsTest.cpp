@@ -294,7 +294,7 @@ TEST_F(TodayItemsTest, CatalogueOffersAnItemWhenItsLibraryIsThere)
         {"a device path to a missing file", false, REG_SZ, text(L"\\Windows\\missing.dll")},
         {"a drive path", true, REG_SZ, text(outside.Path())},
         {"a device path outside \\Windows", true, REG_SZ, text(WithoutDrive(outside.Path()))},
-        {"a relative path is taken as stored, not below \\Windows", false, REG_SZ,
+        {"a path with a backslash but no leading one starts at the root, not below \\Windows", false, REG_SZ,
          text(subfolderName + L"\\nested.dll")},
         {"text after the first zero is ignored", true, REG_SZ,
          text(libraryName + L'\0' + L"ignored")},
