@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <atomic>
 #include <map>
 #include <optional>
@@ -373,6 +375,70 @@ std::wstring PivoraCommandLine(const std::wstring& arguments)
     return arguments.empty() ? program : program + L" " + arguments;
 }
 
+// A visible top-level window of a process with this title, or null.
+HWND FindProcessWindow(DWORD processId, const std::wstring& title)
+{
+    struct Search {
+        DWORD processId;
+        const std::wstring& title;
+        HWND found;
+    } search{processId, title, nullptr};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t text[64] = L"";
+            ::GetWindowTextW(hwnd, text, 64);
+            if (owner == search->processId && ::IsWindowVisible(hwnd) && search->title == text) {
+                search->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits for the process's window with this title and then for its thread to
+// have handled everything before (so that its controls exist).
+HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)
+{
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindProcessWindow(processId, title)) != nullptr; },
+              kProgramTimeoutMs);
+    if (window)
+        ::SendMessageW(window, WM_NULL, 0, 0);
+    return window;
+}
+
+// Chooses a combo box's entry as a tap in its drop-down list does.
+void ChooseEntry(HWND dialog, int combo, int index)
+{
+    const HWND control = ::GetDlgItem(dialog, combo);
+    ::SendMessageW(control, CB_SETCURSEL, index, 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(control));
+}
+
+// The command line that a shortcut file starts: the text after the decimal
+// length and '#', when the length counts its characters; empty otherwise.
+std::wstring ShortcutTarget(const std::string& content)
+{
+    const size_t hash = content.find('#');
+    if (hash == std::string::npos)
+        return {};
+    const std::wstring target = Widen(content.substr(hash + 1));
+    return std::to_string(target.size()) == content.substr(0, hash) ? target : std::wstring();
+}
+
+std::wstring ProgramsFolder()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    ::SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PROGRAMS, FALSE);
+    return folder;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     SavedKey m_items{HKEY_LOCAL_MACHINE, kItemsKey};
@@ -435,6 +501,54 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
         EXPECT_EQ(EnabledValues(), SeededValues());
         EXPECT_TRUE(today.Refreshes().empty());
     }
+}
+
+// The user opens Settings, chooses Profile 2, makes its shortcut in the
+// Programs folder and closes Settings; the shortcut, started as the device's
+// shell starts one, then switches the Today screen to profile 2.
+TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
+{
+    SeedDevice();
+    const std::wstring shortcut = ProgramsFolder() + L"\\Pivora Profile 2.lnk";
+    ::DeleteFileW(shortcut.c_str());
+    TodayScreen today;
+    {
+        Process settings(PivoraCommandLine(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        ASSERT_NE(dialog, nullptr) << "Settings did not open";
+        ChooseEntry(dialog, 1005, 1);
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(32776, 0), 0);
+
+        const HWND save = WaitForProcessWindow(settings.Id(), L"Save Shortcut");
+        ASSERT_NE(save, nullptr) << "the Save Shortcut dialog did not open";
+        ChooseEntry(save, 32776, 1);  // "<Programs>"
+        ::PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+        const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
+        ASSERT_NE(box, nullptr) << "no message after the shortcut was made";
+        EXPECT_EQ(MessageBoxText(box), L"Shortcut created successfully.");
+        CloseMessageBox(box);
+        ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(settings.Ended(kProgramTimeoutMs)) << "pivora.exe -p0 did not end";
+        EXPECT_EQ(settings.ExitCode(), 0u);
+        EXPECT_EQ(EnabledValues(), SeededValues()) << "closing Settings switched a profile";
+    }
+
+    const std::wstring target = ShortcutTarget(ReadFileBytes(shortcut));
+    ::DeleteFileW(shortcut.c_str());
+    EXPECT_EQ(CompareStringOrdinal(target.c_str(), -1, PivoraCommandLine(L"-p2").c_str(), -1, TRUE),
+              CSTR_EQUAL)
+        << "the shortcut starts " << testing::PrintToString(target);
+    ASSERT_FALSE(target.empty());
+
+    Process shortcutRun(target);
+    shortcutRun.Resume();
+    ASSERT_TRUE(shortcutRun.Ended(kProgramTimeoutMs)) << "the shortcut's program did not end";
+    EXPECT_EQ(shortcutRun.ExitCode(), 0u);
+    EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
+    EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
 }
 
 } // namespace
