@@ -1,0 +1,253 @@
+// switch_bench.exe: times "pivora.exe -p2" as a whole process, from its start
+// to its end, on devices of 10 and 1000 Today items, beside bare_switch.exe
+// (the same registry calls and broadcast, nothing else) and beside one
+// "reg add" process per item, the switch a user would script by hand. They
+// take turns within each repetition, starting with a different one each time
+// (reg.exe, with its thousand processes, only in some of them); the medians
+// and their ratios are printed. Target: pivora.exe at most 1.15 times the bare
+// program. The exit code is 0 when the target is met on both devices.
+//
+// It writes the real Today items and profile store of its prefix, and deletes
+// both when it ends: run it in a prefix of its own (bench/app/switch.sh).
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
+const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
+constexpr int kMaxFailedStarts = 10;
+
+std::wstring WindowsPath(const char* linuxPath)
+{
+    std::wstring path = L"Z:";
+    for (const char* c = linuxPath; *c; ++c)
+        path += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    return path;
+}
+
+HKEY CreateKey(HKEY root, const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a registry key");
+    return key;
+}
+
+void SetDword(HKEY key, const wchar_t* name, DWORD value)
+{
+    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+void SetString(HKEY key, const std::wstring& name, const std::wstring& value)
+{
+    ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+// A device of `count` enabled items; profile 2 names every other one.
+struct Device {
+    std::vector<std::wstring> items;
+    std::vector<bool> inProfile2;
+
+    explicit Device(int count)
+    {
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey.c_str());
+        std::vector<std::wstring> profile2;
+        for (int i = 0; i < count; ++i) {
+            wchar_t name[32];
+            wsprintfW(name, L"Item %04d", i + 1);
+            items.push_back(name);
+            inProfile2.push_back(i % 2 == 0);
+            if (inProfile2.back())
+                profile2.push_back(name);
+            const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name);
+            SetDword(key, L"Enabled", 1);
+            SetDword(key, L"Order", static_cast<DWORD>(i));
+            ::RegCloseKey(key);
+        }
+        const std::vector<std::wstring> profiles[] = {
+            {items.front()}, profile2, {items.back(), items.front()}};
+        for (int number = 1; number <= 3; ++number) {
+            const HKEY key =
+                CreateKey(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(number));
+            for (size_t at = 0; at < profiles[number - 1].size(); ++at)
+                SetString(key, L"Today" + std::to_wstring(at + 1), profiles[number - 1][at]);
+            ::RegCloseKey(key);
+        }
+    }
+    ~Device()
+    {
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey.c_str());
+    }
+
+    void SetAllEnabled() const
+    {
+        for (const std::wstring& item : items) {
+            const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item);
+            SetDword(key, L"Enabled", 1);
+            ::RegCloseKey(key);
+        }
+    }
+
+    // True when exactly the items of profile 2 are enabled.
+    bool SwitchedToProfile2() const
+    {
+        for (size_t i = 0; i < items.size(); ++i) {
+            DWORD value = 2, bytes = sizeof value;
+            ::RegGetValueW(HKEY_LOCAL_MACHINE, (kItemsKey + L"\\" + items[i]).c_str(),
+                           L"Enabled", RRF_RT_REG_DWORD, nullptr, &value, &bytes);
+            if (value != (inProfile2[i] ? 1u : 0u))
+                return false;
+        }
+        return true;
+    }
+};
+
+// Under load, Wine now and then fails to start a process (ERROR_INTERNAL_ERROR,
+// 1359, seen once in a few thousand starts). That says nothing about the
+// programs measured: the turn is run again, and the count is printed.
+struct StartFailure : std::runtime_error {
+    explicit StartFailure(DWORD error)
+        : std::runtime_error("cannot start a program (error " + std::to_string(error) + ")")
+    {
+    }
+};
+
+// Runs a program to its end, its output discarded; it must end with code 0.
+void Run(const std::wstring& commandLine)
+{
+    static const HANDLE discard = [] {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        return ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inherit, OPEN_EXISTING, 0, nullptr);
+    }();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = discard;
+    PROCESS_INFORMATION process{};
+    std::wstring line = commandLine;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &process))
+        throw StartFailure(::GetLastError());
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    if (code != 0)
+        throw std::runtime_error("a program ended with a failure");
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    LARGE_INTEGER frequency, start, end;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    work();
+    ::QueryPerformanceCounter(&end);
+    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Way {
+    const char* name;
+    std::function<void()> run;
+    std::vector<double> times;
+};
+
+// Answers whether pivora.exe met its target on this device. The reg.exe way
+// takes a turn only in every regEvery-th repetition: with 1000 items, one
+// turn starts 1000 processes.
+bool Measure(int count, int repetitions, int regEvery)
+{
+    const Device device(count);
+    const std::wstring pivora = L"\"" + WindowsPath(PIVORA_EXE) + L"\" -p2";
+    const std::wstring bare = L"\"" + WindowsPath(BARE_SWITCH_EXE) + L"\"";
+    Way ways[] = {
+        {"pivora.exe -p2", [&] { Run(pivora); }, {}},
+        {"bare_switch.exe", [&] { Run(bare); }, {}},
+        {"reg add per item", [&] {
+             for (size_t i = 0; i < device.items.size(); ++i)
+                 Run(L"reg.exe add \"HKLM\\" + kItemsKey + L"\\" + device.items[i] +
+                     L"\" /v Enabled /t REG_DWORD /d " + (device.inProfile2[i] ? L"1" : L"0") +
+                     L" /f");
+         }, {}},
+    };
+    int failedStarts = 0;
+    // Untimed first runs bring the programs' files into the cache.
+    Run(pivora);
+    Run(bare);
+    // Every turn starts with all items enabled and must leave exactly
+    // profile 2 enabled, so that each timed run did the whole switch.
+    for (int repetition = 0; repetition < repetitions; ++repetition)
+        for (int turn = 0; turn < 3; ++turn) {
+            Way& way = ways[(repetition + turn) % 3];
+            if (&way == &ways[2] && repetition % regEvery != 0)
+                continue;
+            double ms = 0;
+            for (;;) {
+                device.SetAllEnabled();
+                try {
+                    ms = Milliseconds(way.run);
+                    break;
+                } catch (const StartFailure&) {
+                    if (++failedStarts > kMaxFailedStarts)
+                        throw;
+                    ::Sleep(200);
+                }
+            }
+            way.times.push_back(ms);
+            if (!device.SwitchedToProfile2())
+                throw std::runtime_error(std::string(way.name) + " did not switch to profile 2");
+        }
+
+    const double pivoraMs = Median(ways[0].times);
+    const double bareMs = Median(ways[1].times);
+    const double regMs = Median(ways[2].times);
+    const double ratio = pivoraMs / bareMs;
+    std::printf("%5d items: pivora.exe -p2 %7.1f ms, bare_switch.exe %7.1f ms (medians of %zu), "
+                "reg add per item %8.1f ms (median of %zu)\n",
+                count, pivoraMs, bareMs, ways[0].times.size(), regMs, ways[2].times.size());
+    std::printf("             pivora/bare %.3fx (target: at most 1.15x, %s), "
+                "reg add/pivora %.1fx\n",
+                ratio, ratio <= 1.15 ? "met" : "NOT MET", regMs / pivoraMs);
+    if (failedStarts > 0)
+        std::printf("             (%d turns run again after Wine failed to start a process)\n",
+                    failedStarts);
+    std::fflush(stdout);
+    return ratio <= 1.15;
+}
+
+} // namespace
+
+int wmain()
+{
+    try {
+        const bool small = Measure(10, 21, 1);
+        const bool large = Measure(1000, 15, 5);
+        return small && large ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::printf("switch_bench: %s\n", error.what());
+        std::fflush(stdout);
+        return 2;
+    }
+}
