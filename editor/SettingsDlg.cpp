@@ -2,6 +2,7 @@
 
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "platform/CommonControls.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "res/resource.h"
@@ -22,8 +23,11 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
     return map;
 }
 
+// The template's list view is a common control, whose class must exist
+// before the dialog's window is created.
 CSettingsDlg::CSettingsDlg(CWnd* parent) : CDialog(IDD_SETTINGS, parent)
 {
+    InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
     m_screenCY = GetScreenMetric(SM_CYSCREEN);
     m_screenCX = GetScreenMetric(SM_CXSCREEN);
 }

@@ -1,5 +1,7 @@
 #include "platform/MenuBar.h"
 
+#include "platform/CommonControls.h"
+
 #include <commctrl.h>
 
 #include <cstring>
@@ -60,8 +62,7 @@ std::wstring LoadResourceString(UINT id)
 bool CMenuBar::Create(HWND dialog, const RECT& area)
 {
     RegisterMenuBarClass(WindowProc);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    InitCommonControlClasses(ICC_BAR_CLASSES);
     m_dialog = dialog;
     m_menu.reset();
     m_dropDowns.clear();

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Files.h"
+#include "platform/Library.h"
 
 #include <shlobj.h>
 
@@ -18,8 +19,11 @@ BOOL SHFullScreen(HWND, DWORD)
 
 std::wstring SpecialFolderPath(int csidl)
 {
+    using LookupFunction = BOOL(WINAPI*)(HWND, LPWSTR, int, BOOL);
+    static const auto lookup =
+        LibraryFunction<LookupFunction>(L"shell32.dll", "SHGetSpecialFolderPathW");
     wchar_t path[MAX_PATH] = L"";
-    if (!::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE))
+    if (!lookup || !lookup(nullptr, path, csidl, FALSE))
         return {};
     std::wstring folder = path;
     while (folder.size() > 3 && folder.back() == L'\\')
