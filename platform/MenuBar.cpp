@@ -66,8 +66,8 @@ bool CMenuBar::Create(HWND dialog, const RECT& area)
     m_dialog = dialog;
     m_menu.reset();
     m_dropDowns.clear();
-    m_hWnd = ::CreateWindowExW(0, kMenuBarClass, L"", WS_POPUP | WS_VISIBLE | WS_BORDER,
-                               area.left, area.bottom - kBarHeight, area.right - area.left,
+    m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"",
+                               WS_POPUP | WS_VISIBLE | WS_BORDER, area.left, area.bottom - kBarHeight, area.right - area.left,
                                kBarHeight, dialog, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!m_hWnd)
         return false;
@@ -178,6 +178,9 @@ LRESULT CALLBACK CMenuBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
         ::SendMessageW(bar->m_toolbar, TB_AUTOSIZE, 0, 0);
         return inserted;
     }
+    case WM_MOUSEACTIVATE:
+        // As on the device, a tap on the bar leaves its dialog the active window.
+        return MA_NOACTIVATE;
     case WM_NOTIFY:
         return bar->OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:

@@ -76,3 +76,31 @@ TEST_F(SettingsMenuTest, DismissedMenuSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A stylus tap on the menu bar, through the system's input queue, leaves the
+// Settings dialog the active window, as the device's menu bar does: the
+// dialogs that open from its commands are then owned by Settings.
+TEST_F(SettingsMenuTest, TapOnTheMenuBarKeepsTheDialogActive)
+{
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
+    RECT bar{};
+    ::GetWindowRect(session.MenuBarWindow(), &bar);
+    // Right of the buttons: a tap that hits no command.
+    ::SetCursorPos(bar.right - 5, (bar.top + bar.bottom) / 2);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(::SendInput(2, press, sizeof(INPUT)), 2u);
+    ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);
+    ::Sleep(100);
+    ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);
+    EXPECT_EQ(::GetForegroundWindow(), session.Dialog());
+    EXPECT_TRUE(session.Running());
+}
+
+} // namespace
