@@ -35,7 +35,24 @@ shot_today-profile2() {
     device_wait_pivora
 }
 
-shots=(bar today-profile2)
+# Settings over the Today screen, its "Menu" open: a tap on the menu bar's
+# first button, at the bottom left of the screen.
+shot_settings-menu() {
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 20 627
+    sleep 0.5
+}
+
+# The Save Shortcut dialog, from "Create Shortcut to Profile" in that menu
+# (its second item, which opens above the menu bar).
+shot_save-shortcut() {
+    shot_settings-menu
+    device_tap 60 577
+    device_wait_window "Save Shortcut"
+}
+
+shots=(bar today-profile2 settings-menu save-shortcut)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do
