@@ -4,6 +4,7 @@
 // keys of the prefix; each test saves the two keys that it changes and puts
 // them back afterwards, which is why the tests run alone.
 
+#include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/Ui.h"
 
@@ -171,31 +172,6 @@ std::map<std::wstring, std::optional<DWORD>> ValuesOfProfile(int index)
     return values;
 }
 
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide(::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    wide.pop_back();
-    return wide;
-}
-
-// The file's bytes; none when it cannot be read.
-std::string ReadFileBytes(const std::wstring& path)
-{
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    ::CloseHandle(file);
-    return bytes;
-}
-
 // A process of its own; one that is still running when the test ends is
 // ended with it, so that a failing test leaves nothing behind.
 class Process {
@@ -328,7 +304,7 @@ public:
         std::istringstream log(ReadFileBytes(m_logPath));
         std::string line;
         while (std::getline(log, line))
-            lines.push_back(Widen(line));
+            lines.push_back(Utf8ToWide(line));
         return lines;
     }
     std::vector<std::wstring> Refreshes() const
@@ -419,17 +395,6 @@ void ChooseEntry(HWND dialog, int combo, int index)
     ::SendMessageW(control, CB_SETCURSEL, index, 0);
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(control));
-}
-
-// The command line that a shortcut file starts: the text after the decimal
-// length and '#', when the length counts its characters; empty otherwise.
-std::wstring ShortcutTarget(const std::string& content)
-{
-    const size_t hash = content.find('#');
-    if (hash == std::string::npos)
-        return {};
-    const std::wstring target = Widen(content.substr(hash + 1));
-    return std::to_string(target.size()) == content.substr(0, hash) ? target : std::wstring();
 }
 
 std::wstring ProgramsFolder()
@@ -536,7 +501,7 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
         EXPECT_EQ(EnabledValues(), SeededValues()) << "closing Settings switched a profile";
     }
 
-    const std::wstring target = ShortcutTarget(ReadFileBytes(shortcut));
+    const std::wstring target = ShortcutTargetOf(ReadFileBytes(shortcut));
     ::DeleteFileW(shortcut.c_str());
     EXPECT_EQ(CompareStringOrdinal(target.c_str(), -1, PivoraCommandLine(L"-p2").c_str(), -1, TRUE),
               CSTR_EQUAL)

@@ -17,16 +17,6 @@ std::atomic<int> g_scratchCount{0};
 const wchar_t kUserShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
-std::wstring Utf8ToWide(const std::string& text)
-{
-    std::wstring wide(::MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                            static_cast<int>(text.size()), nullptr, 0),
-                      L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          static_cast<int>(wide.size()));
-    return wide;
-}
-
 } // namespace
 
 ScratchFolder::ScratchFolder()
@@ -106,22 +96,6 @@ ShellFolderRedirect::ShellFolderRedirect(const std::wstring& startMenu,
     SetString(HKEY_CURRENT_USER, kUserShellFolders, L"Programs", programs);
 }
 
-std::string ReadFileBytes(const std::wstring& path)
-{
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        content.append(buffer, read);
-    ::CloseHandle(file);
-    return content;
-}
-
 bool FileIsThere(const std::wstring& path)
 {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -185,18 +159,6 @@ HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs)
     if (dialog)
         ::SendMessageW(dialog, WM_NULL, 0, 0);
     return dialog;
-}
-
-std::wstring ShortcutTargetOf(const std::string& content)
-{
-    const size_t hash = content.find('#');
-    if (hash == std::string::npos || hash == 0 ||
-        content.find_first_not_of("0123456789") != hash)
-        return {};
-    const std::wstring target = Utf8ToWide(content.substr(hash + 1));
-    if (std::to_string(target.size()) != content.substr(0, hash))
-        return {};
-    return target;
 }
 
 ShortcutOutcome CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose)

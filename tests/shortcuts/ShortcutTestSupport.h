@@ -3,6 +3,7 @@
 // Start menu and Programs folders pointed at them, and the Save Shortcut
 // dialog driven as a user's taps would.
 
+#include "tests/support/FileContent.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <windows.h>
@@ -44,8 +45,6 @@ private:
     RegistrySandbox m_sandbox;
 };
 
-// The whole content of a file; empty when it cannot be read.
-std::string ReadFileBytes(const std::wstring& path);
 bool FileIsThere(const std::wstring& path);
 // The names of the files (not folders) directly in folder, sorted.
 std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
@@ -69,6 +68,3 @@ struct ShortcutOutcome {
 // choose gets its Save Shortcut dialog, and must end it.
 ShortcutOutcome CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose);
 
-// The target that a shortcut file holds: the UTF-8 text after the decimal
-// length and '#'; empty unless the length counts the target's characters.
-std::wstring ShortcutTargetOf(const std::string& content);
