@@ -20,7 +20,6 @@ public:
     // Sends no CBN_SELCHANGE.
     int SetCurSel(int index) const { return static_cast<int>(SendMessage(CB_SETCURSEL, index)); }
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
-    void ResetContent() const { SendMessage(CB_RESETCONTENT); }
     // The text of the entry at index; empty when there is none.
     std::wstring GetLBText(int index) const
     {

@@ -27,7 +27,6 @@ public:
     void Close();
 
     const WIN32_FIND_DATAW& Entry() const { return m_entry; }
-    bool IsFolder() const { return (m_entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;

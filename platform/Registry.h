@@ -29,7 +29,6 @@ public:
     LONG Create(HKEY root, const std::wstring& path);
     void Close();
 
-    bool IsOpen() const { return m_key != nullptr; }
     HKEY Handle() const { return m_key; }
 
     // The name of the subkey at index; any failure ends an enumeration.

@@ -21,10 +21,6 @@ public:
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
-    {
-        return ::PostMessageW(m_hWnd, message, wParam, lParam);
-    }
 
     // The outer rectangle, in screen coordinates.
     void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
@@ -41,7 +37,6 @@ public:
     // Centres the window on its owner, or on the screen's work area without one.
     void CenterWindow() const;
     BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
-    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 
     void SetWindowText(const std::wstring& text) const { ::SetWindowTextW(m_hWnd, text.c_str()); }
     std::wstring GetWindowText() const;
