@@ -232,7 +232,9 @@ TEST_F(ResourceTest, SaveShortcutTemplateHasNoTabStopsAndNoDefaultButton)
     EXPECT_EQ(t.header.cx, 132);
     EXPECT_EQ(t.header.cy, 51);
     EXPECT_EQ(t.header.title, L"Save Shortcut");
+    EXPECT_EQ(t.header.menu, L"");
     EXPECT_EQ(t.header.font, L"System");
+    EXPECT_EQ(t.header.pointSize, 8);
     ExpectItems(t.items, {
                              {kChild | SS_LEFT, 0, 3, 4, 32, 8, 0xFFFF, kStatic, L"Filename:"},
                              {kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 35, 2, 94, 12,

@@ -10,119 +10,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace {
 
 using Entries = std::vector<std::wstring>;
-
-// One control of a dialog template, as the resource holds it.
-struct TemplateControl {
-    WORD id;
-    std::wstring className;
-    std::wstring text;
-    short x, y, cx, cy;
-    DWORD style;
-};
-
-struct DialogTemplateData {
-    DWORD style = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    std::wstring menu, caption, font;
-    WORD pointSize = 0;
-    std::vector<TemplateControl> controls;
-};
-
-// Reads a DLGTEMPLATE (not the extended form) of the program's resources.
-class TemplateReader {
-public:
-    explicit TemplateReader(const BYTE* data) : m_at(data), m_start(data) {}
-
-    WORD Word() { WORD w; std::memcpy(&w, m_at, 2); m_at += 2; return w; }
-    DWORD Dword() { return Word() | (static_cast<DWORD>(Word()) << 16); }
-    short Short() { return static_cast<short>(Word()); }
-    std::wstring Text()
-    {
-        std::wstring text;
-        for (WORD w = Word(); w != 0; w = Word())
-            text += static_cast<wchar_t>(w);
-        return text;
-    }
-    // A name or a number: numbers come back as "#n", the standard control
-    // classes by their names.
-    std::wstring NameOrNumber()
-    {
-        WORD first;
-        std::memcpy(&first, m_at, 2);
-        if (first == 0) {
-            Word();
-            return {};
-        }
-        if (first != 0xFFFF)
-            return Text();
-        Word();
-        const WORD number = Word();
-        switch (number) {
-        case 0x80: return L"Button";
-        case 0x81: return L"Edit";
-        case 0x82: return L"Static";
-        case 0x85: return L"ComboBox";
-        default: return L"#" + std::to_wstring(number);
-        }
-    }
-    void AlignToDword()
-    {
-        while ((m_at - m_start) % 4 != 0)
-            ++m_at;
-    }
-
-private:
-    const BYTE* m_at;
-    const BYTE* m_start;
-};
-
-DialogTemplateData LoadDialogTemplate(UINT id)
-{
-    const HMODULE module = ::GetModuleHandleW(nullptr);
-    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
-    if (!found)
-        return {};
-    TemplateReader read(static_cast<const BYTE*>(::LockResource(::LoadResource(module, found))));
-    DialogTemplateData dialog;
-    dialog.style = read.Dword();
-    read.Dword();
-    const WORD count = read.Word();
-    dialog.x = read.Short();
-    dialog.y = read.Short();
-    dialog.cx = read.Short();
-    dialog.cy = read.Short();
-    dialog.menu = read.NameOrNumber();
-    read.NameOrNumber();
-    dialog.caption = read.Text();
-    if (dialog.style & DS_SETFONT) {
-        dialog.pointSize = read.Word();
-        dialog.font = read.Text();
-    }
-    for (WORD i = 0; i < count; ++i) {
-        read.AlignToDword();
-        TemplateControl control{};
-        control.style = read.Dword();
-        read.Dword();
-        control.x = read.Short();
-        control.y = read.Short();
-        control.cx = read.Short();
-        control.cy = read.Short();
-        control.id = read.Word();
-        control.className = read.NameOrNumber();
-        control.text = read.NameOrNumber();
-        const WORD extra = read.Word();
-        for (WORD b = 0; b < extra; b += 2)
-            read.Word();
-        dialog.controls.push_back(control);
-    }
-    return dialog;
-}
 
 struct DialogRun {
     INT_PTR result = 0;
@@ -180,43 +72,6 @@ protected:
 };
 
 } // namespace
-
-TEST(SaveShortcutTemplate, HoldsSixPlainControlsAtTheirPlaces)
-{
-    const DialogTemplateData dialog = LoadDialogTemplate(IDD_SAVE_SHORTCUT);
-    EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT));
-    EXPECT_EQ(dialog.caption, L"Save Shortcut");
-    EXPECT_EQ(dialog.menu, L"");
-    EXPECT_EQ(dialog.font, L"System");
-    EXPECT_EQ(dialog.pointSize, 8);
-    EXPECT_EQ((std::vector<short>{dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              (std::vector<short>{0, 0, 132, 51}));
-
-    // No tab stops, no default push button, no sorting of the location list.
-    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-    const TemplateControl expected[] = {
-        {0xFFFF, L"Static", L"Filename:", 3, 4, 32, 8, kChild | SS_LEFT},
-        {IDC_SAVE_SHORTCUT_FILE_NAME, L"Edit", L"", 35, 2, 94, 12,
-         kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL},
-        {0xFFFF, L"Static", L"Location:", 3, 21, 30, 8, kChild | SS_LEFT},
-        {IDC_SAVE_SHORTCUT_LOCATION, L"ComboBox", L"", 35, 19, 94, 56,
-         kChild | CBS_DROPDOWNLIST | WS_VSCROLL},
-        {IDOK, L"Button", L"OK", 3, 35, 60, 14, kChild | BS_PUSHBUTTON},
-        {IDCANCEL, L"Button", L"Cancel", 69, 35, 60, 14, kChild | BS_PUSHBUTTON},
-    };
-    ASSERT_EQ(dialog.controls.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        const TemplateControl& got = dialog.controls[i];
-        const TemplateControl& want = expected[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got.id, want.id);
-        EXPECT_EQ(CompareNames(got.className, want.className), 0) << "class " << got.className;
-        EXPECT_EQ(got.text, want.text);
-        EXPECT_EQ((std::vector<short>{got.x, got.y, got.cx, got.cy}),
-                  (std::vector<short>{want.x, want.y, want.cx, want.cy}));
-        EXPECT_EQ(got.style, want.style) << std::hex << "style " << got.style;
-    }
-}
 
 TEST_F(SaveShortcutDialog, ListsTheStartMenuProgramsAndEveryFolderBelowInOrder)
 {
