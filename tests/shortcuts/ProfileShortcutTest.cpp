@@ -47,15 +47,7 @@ void Choose(HWND dialog, const std::wstring& entry)
     ChooseLocationAndOk(dialog, entry);
 }
 
-// A Start menu with its Programs folder in a scratch tree, which the shell
-// answers for its two special folders.
-class ProfileShortcut : public ::testing::Test {
-protected:
-    ScratchFolder m_root;
-    const std::wstring m_startMenu = m_root.MakeFolder(L"Start Menu");
-    const std::wstring m_programs = m_root.MakeFolder(L"Start Menu\\Programs");
-    ShellFolderRedirect m_shell{m_startMenu, m_programs};
-};
+class ProfileShortcut : public ScratchStartMenuTest {};
 
 } // namespace
 

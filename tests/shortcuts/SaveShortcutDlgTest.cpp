@@ -61,15 +61,7 @@ HWND LocationList(HWND dialog)
     return ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_LOCATION);
 }
 
-// A Start menu with its Programs folder in a scratch tree, which the shell
-// answers for its two special folders.
-class SaveShortcutDialog : public ::testing::Test {
-protected:
-    ScratchFolder m_root;
-    const std::wstring m_startMenu = m_root.MakeFolder(L"Start Menu");
-    const std::wstring m_programs = m_root.MakeFolder(L"Start Menu\\Programs");
-    ShellFolderRedirect m_shell{m_startMenu, m_programs};
-};
+class SaveShortcutDialog : public ScratchStartMenuTest {};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "tests/support/FileContent.h"
 #include "tests/support/RegistrySandbox.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -48,6 +49,16 @@ private:
 bool FileIsThere(const std::wstring& path);
 // The names of the files (not folders) directly in folder, sorted.
 std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
+
+// A Start menu with its Programs folder in a scratch tree, which the shell
+// answers for its two special folders.
+class ScratchStartMenuTest : public ::testing::Test {
+protected:
+    ScratchFolder m_root;
+    const std::wstring m_startMenu = m_root.MakeFolder(L"Start Menu");
+    const std::wstring m_programs = m_root.MakeFolder(L"Start Menu\\Programs");
+    ShellFolderRedirect m_shell{m_startMenu, m_programs};
+};
 
 // The texts of a combo box's entries, in list order.
 std::vector<std::wstring> ComboEntries(HWND combo);
