@@ -1,12 +1,16 @@
-// The process-wide objects, defined together so that they are constructed in
-// this order before start-up runs and destroyed in the reverse order at exit.
-
 #include "app/SwitcherApp.h"
 #include "engine/Profiles.h"
 
-CSwitcherApp theApp;
-ProfileSet g_barProfiles;
-const std::wstring g_version = L"0.2";
-const std::wstring g_appKey = L"Software\\Quenlor\\Pivora";
-ProfileList g_itemCatalogue;
-ProfileSet g_editProfiles;
+// The process-wide objects are constructed before start-up runs in the order
+// theApp, g_barProfiles, g_version, g_appKey, g_itemCatalogue, g_editProfiles,
+// and destroyed in the reverse order at exit. Each is defined in its own layer
+// (the others in engine/Profiles.cpp), and C++ leaves the order of objects in
+// different files open; GCC's init_priority fixes it whatever the link order:
+// lower numbers are constructed first, all before objects without a number,
+// and each destructor is registered as its object is constructed. theApp takes
+// 101, the lowest number a program may use; the engine's objects take
+// kProfileObjectsPriority and the four numbers after it.
+constexpr int kAppObjectPriority = 101;
+static_assert(kAppObjectPriority < kProfileObjectsPriority);
+
+CSwitcherApp theApp [[gnu::init_priority(kAppObjectPriority)]];

@@ -28,8 +28,10 @@ constexpr bool IsProfileIndex(int index)
 // and "Games2" sorts before "Games\Cards" (the digit is below the backslash).
 int CompareNames(const std::wstring& a, const std::wstring& b);
 
-// Process-wide objects; they are defined, in their order of construction,
-// with the application object.
+// Process-wide objects, constructed in this order, at the init_priority
+// kProfileObjectsPriority and the four numbers after it, before every object
+// without a priority, and destroyed in the reverse order.
+constexpr int kProfileObjectsPriority = 201;
 extern ProfileSet g_barProfiles;      // the profile bar's copy of the store
 extern const std::wstring g_version;  // "0.2"
 extern const std::wstring g_appKey;   // the store's key below HKEY_CURRENT_USER

@@ -1,15 +1,19 @@
 #include "app/SwitcherApp.h"
 #include "engine/Profiles.h"
-#include "tests/support/HostPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 namespace {
+
+// Constructed just before the engine's first process-wide object, and so
+// destroyed just after its last: it sees whether the application object is
+// already there. Destruction runs in the reverse order of construction, so the
+// application object then also outlives the engine's objects.
+struct ConstructionProbe {
+    ConstructionProbe() : appObjectFirst(dynamic_cast<CSwitcherApp*>(AfxGetApp()) != nullptr) {}
+    bool appObjectFirst;
+};
+const ConstructionProbe probe [[gnu::init_priority(kProfileObjectsPriority - 1)]];
 
 TEST(GlobalsTest, ProcessWideObjectsStartWithTheirValues)
 {
@@ -23,30 +27,9 @@ TEST(GlobalsTest, ProcessWideObjectsStartWithTheirValues)
         EXPECT_TRUE(list.empty());
 }
 
-// Objects of one translation unit are constructed in the order of their
-// definitions and destroyed in the reverse order; the order is therefore the
-// order in which the one file that defines them all names them.
-TEST(GlobalsTest, ProcessWideObjectsAreDefinedTogetherInTheirOrder)
+TEST(GlobalsTest, TheApplicationObjectIsConstructedBeforeTheEngineObjects)
 {
-    std::ifstream file(std::filesystem::path(HostPath(PIVORA_SOURCE_DIR "/app/Globals.cpp")));
-    ASSERT_TRUE(file) << "app/Globals.cpp not found";
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string source = text.str();
-
-    const char* const order[] = {"CSwitcherApp theApp;",
-                                 "ProfileSet g_barProfiles;",
-                                 "const std::wstring g_version = L\"0.2\";",
-                                 "const std::wstring g_appKey = L\"Software\\\\Quenlor\\\\Pivora\";",
-                                 "ProfileList g_itemCatalogue;",
-                                 "ProfileSet g_editProfiles;"};
-    size_t previous = 0;
-    for (const char* definition : order) {
-        const size_t at = source.find(definition);
-        ASSERT_NE(at, std::string::npos) << definition;
-        EXPECT_GE(at, previous) << definition << " is out of order";
-        previous = at;
-    }
+    EXPECT_TRUE(probe.appObjectFirst);
 }
 
 } // namespace
