@@ -26,6 +26,14 @@ bool IsExcluded(const TodayItemName& name)
     return false;
 }
 
+// An item is one direct subkey of the Items key. A name that holds a
+// backslash would reach a key below an item (or the Items key itself, for an
+// empty name) and names no item.
+bool IsItemName(const TodayItemName& name)
+{
+    return !name.empty() && name.find(L'\\') == std::wstring::npos;
+}
+
 std::wstring ItemKeyPath(const TodayItemName& name)
 {
     return std::wstring(kTodayItemsKey) + L"\\" + name;
@@ -64,7 +72,7 @@ bool IsOffered(const TodayItemName& name)
 
 void SetTodayItemEnabled(const TodayItemName& name, bool enable)
 {
-    if (name.empty())
+    if (!IsItemName(name))
         return;
     RegKey item;
     if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name)) != ERROR_SUCCESS)

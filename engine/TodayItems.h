@@ -10,8 +10,9 @@
 
 extern const wchar_t kTodayItemsKey[];
 
-// Sets the item's "Enabled" to 1 or 0 and flushes it; an item that does not
-// exist, or an empty name, is passed over.
+// Sets the item's "Enabled" to 1 or 0 and flushes it. An item that does not
+// exist is passed over, and so is a name that is empty or holds a backslash:
+// such a name names no item, and nothing below an item key is ever written.
 void SetTodayItemEnabled(const TodayItemName& name, bool enable);
 // Clears "Enabled" on every item; all names are read before the first write,
 // so the writes never disturb the enumeration.

@@ -158,6 +158,36 @@ TEST_F(TodayItemsTest, AnEmptyNameOpensNoKey)
     EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before);
 }
 
+// The profile store is the user's own and any program may write it: a stored
+// name that holds a backslash would reach a key below an item.
+TEST_F(TodayItemsTest, ANameWithABackslashNamesNoItemAndReachesNoKeyBelowOne)
+{
+    const std::wstring options = ItemPath(L"Inbox") + L"\\Options";
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Inbox"), L"Enabled", 1);
+    SetDword(HKEY_LOCAL_MACHINE, options, L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, options + L"\\Deep", L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 0);
+    const std::wstring pathNames[] = {
+        L"Inbox\\Options", L"Inbox\\Options\\Deep", L"Inbox\\", L"\\Inbox", L"Inbox\\Missing",
+        L"\\", L"..\\Items\\Inbox\\Options"};
+    auto dword = [](DWORD value) {
+        const auto* data = reinterpret_cast<const BYTE*>(&value);
+        return RawValue{REG_DWORD, {data, data + sizeof value}};
+    };
+    RegistryTree expected = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    expected[ItemPath(L"Inbox")][L"Enabled"] = dword(0);
+    expected[ItemPath(L"Calendar")][L"Enabled"] = dword(1);
+    g_barProfiles[1] = ProfileList(std::begin(pathNames), std::end(pathNames));
+    g_barProfiles[1].push_back(L"Calendar");
+
+    SwitchToProfile(1);
+    for (const std::wstring& name : pathNames)
+        SetTodayItemEnabled(name, true);
+
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), expected)
+        << "only the items Inbox and Calendar are switched, nothing below them";
+}
+
 TEST_F(TodayItemsTest, SwitchWritesOnlyEnabledAndOnlyAsADword)
 {
     // Items carry values of their own, subkeys, and the Items key values too.
