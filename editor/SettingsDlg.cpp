@@ -8,6 +8,8 @@
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
 
+#include <algorithm>
+
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
     // Notification code 0 is a menu item; Close (IDCANCEL) and IDOK end the
@@ -132,16 +134,30 @@ void CSettingsDlg::ApplyChecks()
 }
 
 // The shown profile becomes the texts of the checked rows, in the displayed
-// order, each once; names that match no row leave it.
+// order, each once, followed by the names it held that match no row, in their
+// order. Those are items the user could not see, so could not uncheck: one
+// not offered ("Pocket MSN"), not installed, or with its library away for now
+// (on a storage card out of its slot).
 void CSettingsDlg::CommitChecks()
 {
     if (!IsProfileIndex(m_shownProfile))
         return;
-    ProfileList& profile = g_editProfiles[m_shownProfile];
-    profile.clear();
-    for (int row = 0; row < m_itemList.GetItemCount(); ++row)
+    ProfileList committed;
+    ProfileList rows;
+    for (int row = 0; row < m_itemList.GetItemCount(); ++row) {
+        rows.push_back(m_itemList.GetItemText(row, 0));
         if (m_itemList.GetCheck(row))
-            profile.push_back(m_itemList.GetItemText(row, 0));
+            committed.push_back(rows.back());
+    }
+    const auto before = [](const std::wstring& a, const std::wstring& b) {
+        return CompareNames(a, b) < 0;
+    };
+    std::ranges::sort(rows, before);
+    ProfileList& profile = g_editProfiles[m_shownProfile];
+    for (const TodayItemName& name : profile)
+        if (!std::ranges::binary_search(rows, name, before))
+            committed.push_back(name);
+    profile = std::move(committed);
 }
 
 // The check boxes go into the profile shown until now, then the newly

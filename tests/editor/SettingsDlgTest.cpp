@@ -4,6 +4,7 @@
 #include "tests/editor/SettingsSession.h"
 
 #include "engine/Profiles.h"
+#include "engine/TodayItems.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -116,10 +117,10 @@ TEST(SettingsDialogCases, SaveStoresTheShownProfileAsChecked)
         {"a name listed twice",
          {L"Calendar", L"Tasks"}, {L"Tasks", L"Calendar", L"Tasks"}, {L"Tasks", L"Tasks"},
          {L"Calendar", L"Tasks"}, {L"Calendar", L"Tasks"}, {L"Calendar", L"Tasks"}},
-        {"names not offered",
+        {"names not offered follow the rows, in their stored order",
          {L"Calendar", L"Pocket MSN", L"Tasks"}, {L"Ghost", L"Calendar", L"Pocket MSN"},
          {L"Ghost", L"Pocket MSN"},
-         {L"Calendar", L"Tasks"}, {L"Calendar"}, {L"Calendar"}},
+         {L"Calendar", L"Tasks"}, {L"Calendar"}, {L"Calendar", L"Ghost", L"Pocket MSN"}},
         {"a name written in another case",
          {L"Calendar", L"Tasks"}, {L"tasks"}, {L"calendar"},
          {L"Calendar", L"Tasks"}, {L"Tasks"}, {L"Tasks"}},
@@ -163,12 +164,54 @@ TEST_F(SettingsDialogTest, ChangeOfSelectionCommitsTheProfileShownSoFar)
     session.SelectProfile(0);
     EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"}));
     Save(session);
-    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks", L"Ghost"}));
     EXPECT_EQ(StoredProfile(1), (Names{L"Calendar"}));
     EXPECT_EQ(StoredProfile(2), (Names{L"Ghost", L"Tasks"}));
 }
 
-TEST_F(SettingsDialogTest, WithoutOfferedItemsCommittedProfilesBecomeEmpty)
+// Profile 1 is shown whenever Settings opens: a user who came to change
+// another profile never saw its items that have no row, and a save keeps
+// them, as it keeps those of the profile being edited.
+TEST_F(SettingsDialogTest, SaveKeepsTheNamesThatHaveNoRow)
+{
+    const std::wstring quotedCalling = L"\"Internet Calling\"";
+    AddItems({L"Calendar", L"Date", L"Tasks", L"Pocket MSN", quotedCalling, L"Card Item"});
+    SetString(HKEY_LOCAL_MACHINE, std::wstring(kTodayItemsKey) + L"\\Card Item", L"Dll",
+              L"\\Storage Card\\carditem.dll");
+    StoreProfile(0, {L"Pocket MSN", L"Tasks", L"", L"Card Item", L"Calendar"});
+    StoreProfile(1, {L"Not Installed", quotedCalling, L"Date"});
+    StoreProfile(2, {L"Tasks", L"Pocket MSN", L"Not Installed"});
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    ASSERT_EQ(session.Rows(), (Names{L"Calendar", L"Date", L"Tasks"}));
+    ASSERT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"}));
+    session.SetChecked(L"Tasks", false);
+    session.SelectProfile(1);
+    ASSERT_EQ(session.CheckedRows(), (Names{L"Date"}));
+    session.SetChecked(L"Calendar", true);
+    Save(session);
+
+    EXPECT_EQ(StoreSnapshot(), (Names{
+                                   L"Profile1",
+                                   L"Profile1\\Today1=Calendar",
+                                   L"Profile1\\Today2=Pocket MSN",
+                                   L"Profile1\\Today3=Card Item",
+                                   L"Profile2",
+                                   L"Profile2\\Today1=Calendar",
+                                   L"Profile2\\Today2=Date",
+                                   L"Profile2\\Today3=Not Installed",
+                                   L"Profile2\\Today4=" + quotedCalling,
+                                   L"Profile3",
+                                   L"Profile3\\Today1=Tasks",
+                                   L"Profile3\\Today2=Pocket MSN",
+                                   L"Profile3\\Today3=Not Installed",
+                               }))
+        << "checked rows in row order, then the names without a row in stored order; "
+           "the empty name is dropped and the profile never shown is as it was";
+}
+
+TEST_F(SettingsDialogTest, WithoutOfferedItemsEveryProfileKeepsItsNames)
 {
     AddTodayItem(L"Pocket MSN");
     StoreProfile(0, {L"Calendar"});
@@ -181,7 +224,8 @@ TEST_F(SettingsDialogTest, WithoutOfferedItemsCommittedProfilesBecomeEmpty)
     session.SelectProfile(1);
     Save(session);
     EXPECT_EQ(StoreSnapshot(),
-              (Names{L"Profile1", L"Profile2", L"Profile3", L"Profile3\\Today1=Date"}));
+              (Names{L"Profile1", L"Profile1\\Today1=Calendar", L"Profile2",
+                     L"Profile2\\Today1=Tasks", L"Profile3", L"Profile3\\Today1=Date"}));
 }
 
 TEST(SettingsDialogCases, EndingWithoutSaveWritesNothing)
