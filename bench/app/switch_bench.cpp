@@ -10,6 +10,8 @@
 // It writes the real Today items and profile store of its prefix, and deletes
 // both when it ends: run it in a prefix of its own (bench/app/switch.sh).
 
+#include "tests/support/RegistrySandbox.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -33,26 +35,6 @@ std::wstring WindowsPath(const char* linuxPath)
     return path;
 }
 
-HKEY CreateKey(HKEY root, const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                          nullptr) != ERROR_SUCCESS)
-        throw std::runtime_error("cannot create a registry key");
-    return key;
-}
-
-void SetDword(HKEY key, const wchar_t* name, DWORD value)
-{
-    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
-void SetString(HKEY key, const std::wstring& name, const std::wstring& value)
-{
-    ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
 // A device of `count` enabled items; profile 2 names every other one.
 struct Device {
     std::vector<std::wstring> items;
@@ -70,19 +52,17 @@ struct Device {
             inProfile2.push_back(i % 2 == 0);
             if (inProfile2.back())
                 profile2.push_back(name);
-            const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name);
-            SetDword(key, L"Enabled", 1);
-            SetDword(key, L"Order", static_cast<DWORD>(i));
-            ::RegCloseKey(key);
+            SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name, L"Enabled", 1);
+            SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name, L"Order", static_cast<DWORD>(i));
         }
         const std::vector<std::wstring> profiles[] = {
             {items.front()}, profile2, {items.back(), items.front()}};
         for (int number = 1; number <= 3; ++number) {
-            const HKEY key =
-                CreateKey(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(number));
+            const std::wstring profile = kStoreKey + L"\\Profile" + std::to_wstring(number);
+            CreateKey(HKEY_CURRENT_USER, profile);
             for (size_t at = 0; at < profiles[number - 1].size(); ++at)
-                SetString(key, L"Today" + std::to_wstring(at + 1), profiles[number - 1][at]);
-            ::RegCloseKey(key);
+                SetString(HKEY_CURRENT_USER, profile, L"Today" + std::to_wstring(at + 1),
+                          profiles[number - 1][at]);
         }
     }
     ~Device()
@@ -93,11 +73,8 @@ struct Device {
 
     void SetAllEnabled() const
     {
-        for (const std::wstring& item : items) {
-            const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item);
-            SetDword(key, L"Enabled", 1);
-            ::RegCloseKey(key);
-        }
+        for (const std::wstring& item : items)
+            SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled", 1);
     }
 
     // True when exactly the items of profile 2 are enabled.

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "shortcuts/SaveShortcutDlg.h"
 #include "shortcuts/ShortcutFolders.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <windows.h>
 
@@ -49,25 +50,6 @@ int MakeTree(const std::wstring& folder, int level)
         made += 1 + MakeTree(child, level + 1);
     }
     return made;
-}
-
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(folder + L'\\' + name);
-            else
-                ::DeleteFileW((folder + L'\\' + name).c_str());
-        } while (::FindNextFileW(search, &entry));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
 }
 
 // The baseline: every folder of the tree, found by first/next and nothing more.

@@ -6,6 +6,7 @@
 
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
+#include "tests/support/RegistrySandbox.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -76,20 +77,6 @@ private:
     bool m_existed = false;
 };
 
-HKEY CreateKey(HKEY root, const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                          nullptr) != ERROR_SUCCESS)
-        throw std::runtime_error("cannot create a test key");
-    return key;
-}
-
-void WriteDword(HKEY key, const wchar_t* name, DWORD value)
-{
-    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
 // "Enabled" of an item of the real Items key; nothing when it has none.
 std::optional<DWORD> ReadEnabled(const std::wstring& item)
 {
@@ -122,22 +109,17 @@ const std::vector<std::wstring> kProfiles[] = {
 void SeedDevice()
 {
     for (const SeedItem& item : kDevice) {
-        const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item.name);
-        WriteDword(key, L"Enabled", item.enabled);
+        const std::wstring path = kItemsKey + L"\\" + item.name;
+        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", item.enabled);
         if (item.order)
-            WriteDword(key, L"Order", *item.order);
-        ::RegCloseKey(key);
+            SetDword(HKEY_LOCAL_MACHINE, path, L"Order", *item.order);
     }
     for (int profile = 0; profile < 3; ++profile) {
-        const HKEY key =
-            CreateKey(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(profile + 1));
-        for (size_t at = 0; at < kProfiles[profile].size(); ++at) {
-            const std::wstring& name = kProfiles[profile][at];
-            ::RegSetValueExW(key, (L"Today" + std::to_wstring(at + 1)).c_str(), 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(name.c_str()),
-                             static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
-        }
-        ::RegCloseKey(key);
+        const std::wstring path = kStoreKey + L"\\Profile" + std::to_wstring(profile + 1);
+        CreateKey(HKEY_CURRENT_USER, path);
+        for (size_t at = 0; at < kProfiles[profile].size(); ++at)
+            SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1),
+                      kProfiles[profile][at]);
     }
 }
 
@@ -213,27 +195,6 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
-HWND FindVisibleWindow(DWORD processId)
-{
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(hwnd, &owner);
-            if (owner == search->processId && ::IsWindowVisible(hwnd)) {
-                search->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Looks, as often as it can, for a visible top-level window of a process,
 // from before the process runs until the watch ends.
 class VisibleWindowWatch {
@@ -241,7 +202,7 @@ public:
     explicit VisibleWindowWatch(DWORD processId)
         : m_thread([this, processId] {
               while (!m_stop) {
-                  if (const HWND window = FindVisibleWindow(processId)) {
+                  if (const HWND window = FindProcessWindow(processId)) {
                       wchar_t title[64] = L"";
                       ::GetWindowTextW(window, title, 64);
                       m_title = title;
@@ -296,7 +257,7 @@ public:
     TodayScreen(const TodayScreen&) = delete;
     TodayScreen& operator=(const TodayScreen&) = delete;
 
-    HWND Window() const { return FindVisibleWindow(m_process.Id()); }
+    HWND Window() const { return FindProcessWindow(m_process.Id()); }
 
     std::vector<std::wstring> Lines() const
     {
@@ -333,59 +294,17 @@ private:
     Process m_process;
 };
 
-// A stylus tap, through the system's input queue: the window under the point
-// is activated as a user's tap would activate it.
-void Tap(POINT point)
-{
-    ::SetCursorPos(point.x, point.y);
-    INPUT press[2] = {};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, press, sizeof(INPUT));
-}
-
 std::wstring PivoraCommandLine(const std::wstring& arguments)
 {
     const std::wstring program = L"\"" + HostPath(PIVORA_EXE) + L"\"";
     return arguments.empty() ? program : program + L" " + arguments;
 }
 
-// A visible top-level window of a process with this title, or null.
-HWND FindProcessWindow(DWORD processId, const std::wstring& title)
-{
-    struct Search {
-        DWORD processId;
-        const std::wstring& title;
-        HWND found;
-    } search{processId, title, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t text[64] = L"";
-            ::GetWindowTextW(hwnd, text, 64);
-            if (owner == search->processId && ::IsWindowVisible(hwnd) && search->title == text) {
-                search->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Waits for the process's window with this title and then for its thread to
-// have handled everything before (so that its controls exist).
+// Waits for the process's visible window with this title, once its controls exist.
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)
 {
-    HWND window = nullptr;
-    WaitUntil([&] { return (window = FindProcessWindow(processId, title)) != nullptr; },
-              kProgramTimeoutMs);
-    if (window)
-        ::SendMessageW(window, WM_NULL, 0, 0);
-    return window;
+    return WaitForWindow([&] { return FindProcessWindow(processId, TitleIs(title)); },
+                         kProgramTimeoutMs);
 }
 
 // Chooses a combo box's entry as a tap in its drop-down list does.
@@ -449,7 +368,7 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
         pivora.Resume();
 
         HWND bar = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (bar = FindVisibleWindow(pivora.Id())) != nullptr; },
+        ASSERT_TRUE(WaitUntil([&] { return (bar = FindProcessWindow(pivora.Id())) != nullptr; },
                               kProgramTimeoutMs))
             << "the bar did not appear";
         wchar_t title[64] = L"";
@@ -460,7 +379,7 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
         // The user taps the Today screen beside the bar, which then loses the activation.
         RECT screen{};
         ::GetWindowRect(today.Window(), &screen);
-        Tap({screen.left + 5, screen.bottom - 5});
+        ASSERT_TRUE(TapScreen({screen.left + 5, screen.bottom - 5}));
         ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "the bar stayed after losing activation";
         EXPECT_EQ(pivora.ExitCode(), 0u);
         EXPECT_EQ(EnabledValues(), SeededValues());

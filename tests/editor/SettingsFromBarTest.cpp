@@ -27,38 +27,9 @@ LRESULT CALLBACK WatchBar(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-struct ThreadDialogSearch {
-    const wchar_t* caption;
-    HWND found;
-};
-
-// The visible dialog with this caption that the thread shows, or null.
-HWND FindDialog(DWORD threadId, const wchar_t* caption)
+HWND WaitForSettings(DWORD threadId)
 {
-    ThreadDialogSearch search{caption, nullptr};
-    ::EnumThreadWindows(
-        threadId,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* search = reinterpret_cast<ThreadDialogSearch*>(param);
-            wchar_t text[64] = L"";
-            ::GetWindowTextW(hwnd, text, 64);
-            if (::IsWindowVisible(hwnd) && lstrcmpW(text, search->caption) == 0) {
-                search->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND WaitForDialog(DWORD threadId, const wchar_t* caption)
-{
-    HWND found = nullptr;
-    WaitUntil([&] { return (found = FindDialog(threadId, caption)) != nullptr; });
-    if (found)
-        ::SendMessageW(found, WM_NULL, 0, 0);
-    return found;
+    return WaitForWindow([threadId] { return FindThreadWindow(threadId, TitleIs(L"Settings")); });
 }
 
 class SettingsFromBarTest : public ::testing::Test {
@@ -97,7 +68,7 @@ protected:
         }
         // A run that a failed step left open is ended, so that the test reports instead of hanging.
         while (!WaitUntil([&] { return ended.load(); }, 2000)) {
-            if (const HWND settings = FindDialog(ui.Id(), L"Settings"))
+            if (const HWND settings = FindThreadWindow(ui.Id(), TitleIs(L"Settings")))
                 ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
             if (bar.m_hWnd)
                 ::PostMessageW(bar.m_hWnd, WM_COMMAND, IDCANCEL, 0);
@@ -115,7 +86,7 @@ TEST_F(SettingsFromBarTest, StartModeZeroOpensSettingsOverAHiddenBar)
     const Names enabled = EnabledSnapshot();
     bool settingsShown = false;
     const INT_PTR result = RunBar(0, [&](DWORD thread, HWND bar) {
-        const HWND settings = WaitForDialog(thread, L"Settings");
+        const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         settingsShown = true;
         EXPECT_FALSE(::IsWindowVisible(bar));
@@ -135,7 +106,7 @@ TEST_F(SettingsFromBarTest, OpenBarOutlivesSettingsAndEndsOnItsNextDeactivation)
         ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
         ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONDOWN, MK_LBUTTON, 0);
         ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONUP, 0, 0);
-        const HWND settings = WaitForDialog(thread, L"Settings");
+        const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         ASSERT_TRUE(WaitUntil([settings] { return ::GetForegroundWindow() == settings; }))
             << "Settings takes the activation from the bar";
@@ -166,7 +137,7 @@ TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
         ASSERT_TRUE(WaitForVisible(&bar));
         ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, STN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDC_SETTINGS)));
-        const HWND settings = WaitForDialog(thread, L"Settings");
+        const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         const HWND list = ::GetDlgItem(settings, IDC_SETTINGS_ITEMS);
         CListView rows;

@@ -90,12 +90,7 @@ TEST_F(SettingsMenuTest, TapOnTheMenuBarKeepsTheDialogActive)
     RECT bar{};
     ::GetWindowRect(session.MenuBarWindow(), &bar);
     // Right of the buttons: a tap that hits no command.
-    ::SetCursorPos(bar.right - 5, (bar.top + bar.bottom) / 2);
-    INPUT press[2] = {};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(::SendInput(2, press, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(TapScreen({bar.right - 5, (bar.top + bar.bottom) / 2}));
     ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);
     ::Sleep(100);
     ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);

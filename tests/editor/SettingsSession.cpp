@@ -15,28 +15,6 @@ std::wstring ItemPath(const std::wstring& name)
     return std::wstring(kTodayItemsKey) + L"\\" + name;
 }
 
-// The names of a key's subkeys, or of its values; none when it cannot be opened.
-Names EnumerateKey(HKEY root, const std::wstring& path, bool values)
-{
-    Names names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return names;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256];
-        DWORD length = 256;
-        const LONG status = values ? RegEnumValueW(key, index, name, &length, nullptr, nullptr,
-                                                   nullptr, nullptr)
-                                   : RegEnumKeyExW(key, index, name, &length, nullptr, nullptr,
-                                                   nullptr, nullptr);
-        if (status != ERROR_SUCCESS)
-            break;
-        names.emplace_back(name, length);
-    }
-    RegCloseKey(key);
-    return names;
-}
-
 void CloseOpenMenus(DWORD threadId)
 {
     if (const HWND menu = FindThreadWindow(threadId, L"#32768"))
@@ -73,10 +51,10 @@ Names StoredProfile(int index)
 Names StoreSnapshot()
 {
     Names lines;
-    for (const std::wstring& profile : EnumerateKey(HKEY_CURRENT_USER, g_appKey, false)) {
+    for (const std::wstring& profile : SubkeyNames(HKEY_CURRENT_USER, g_appKey)) {
         const std::wstring path = g_appKey + L"\\" + profile;
         lines.push_back(profile);
-        for (const std::wstring& name : EnumerateKey(HKEY_CURRENT_USER, path, true))
+        for (const std::wstring& name : ValueNames(HKEY_CURRENT_USER, path))
             lines.push_back(profile + L"\\" + name + L"=" +
                             ReadValue(HKEY_CURRENT_USER, path, name).text);
     }
@@ -86,7 +64,7 @@ Names StoreSnapshot()
 Names EnabledSnapshot()
 {
     Names lines;
-    for (const std::wstring& item : EnumerateKey(HKEY_LOCAL_MACHINE, kTodayItemsKey, false))
+    for (const std::wstring& item : SubkeyNames(HKEY_LOCAL_MACHINE, kTodayItemsKey))
         lines.push_back(item + L"=" +
                         std::to_wstring(ReadValue(HKEY_LOCAL_MACHINE, ItemPath(item), L"Enabled").dword));
     return lines;
@@ -210,8 +188,7 @@ ShownMessage SettingsSession::AnswerMessageBox() const
     const HWND box = WaitForMessageBox(ThreadId());
     if (!box)
         return {};
-    ShownMessage shown{MessageBoxText(box), MessageBoxHasIcon(box)};
-    CloseMessageBox(box);
+    const ShownMessage shown = ::AnswerMessageBox(box);
     WaitUntil([box] { return !::IsWindow(box); });
     ::SendMessageW(m_hwnd, WM_NULL, 0, 0);
     return shown;

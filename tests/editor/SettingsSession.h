@@ -23,12 +23,6 @@ Names StoreSnapshot();
 // Every item's "Enabled" value, as "Calendar=1" lines.
 Names EnabledSnapshot();
 
-// A message box that the dialog showed, read and then answered with OK.
-struct ShownMessage {
-    std::wstring text;
-    bool icon = false;
-};
-
 class SettingsSession {
 public:
     // Constructs the dialog here; Open runs it.

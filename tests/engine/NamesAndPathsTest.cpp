@@ -2,7 +2,7 @@
 #include "engine/TodayItems.h"
 #include "platform/Files.h"
 
-#include "tests/engine/ScratchFiles.h"
+#include "tests/support/ScratchFiles.h"
 
 #include <gtest/gtest.h>
 

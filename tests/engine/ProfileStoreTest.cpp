@@ -17,12 +17,6 @@ std::wstring ProfilePath(int number)
     return kStore + L"\\Profile" + std::to_wstring(number);
 }
 
-std::vector<BYTE> Utf16Bytes(const std::wstring& text)
-{
-    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
-    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
-}
-
 // A value as the store writes it: REG_SZ, the characters and one zero.
 RawValue StoredName(const std::wstring& name)
 {

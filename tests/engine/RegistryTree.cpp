@@ -1,28 +1,20 @@
 #include "tests/engine/RegistryTree.h"
 
+#include "tests/support/RegistrySandbox.h"
+
 namespace {
 
 void ReadBranch(HKEY key, const std::wstring& relative, RegistryTree& tree)
 {
     auto& values = tree[relative];
-    std::vector<wchar_t> name(16384);
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(name.size());
+    for (const std::wstring& name : ValueNames(key, L"")) {
         DWORD type = REG_NONE, bytes = 0;
-        if (RegEnumValueW(key, index, name.data(), &length, nullptr, &type, nullptr, &bytes) !=
-            ERROR_SUCCESS)
-            break;
+        RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes);
         RawValue value{type, std::vector<BYTE>(bytes)};
-        const std::wstring valueName(name.data(), length);
-        RegQueryValueExW(key, valueName.c_str(), nullptr, nullptr, value.data.data(), &bytes);
-        values[valueName] = std::move(value);
+        RegQueryValueExW(key, name.c_str(), nullptr, nullptr, value.data.data(), &bytes);
+        values[name] = std::move(value);
     }
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(name.size());
-        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
-            break;
-        const std::wstring child(name.data(), length);
+    for (const std::wstring& child : SubkeyNames(key, L"")) {
         HKEY sub = nullptr;
         if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS) {
             ReadBranch(sub, relative.empty() ? child : relative + L"\\" + child, tree);

@@ -1,7 +1,7 @@
 #include "engine/TodayItems.h"
 
 #include "tests/engine/RegistryTree.h"
-#include "tests/engine/ScratchFiles.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +30,6 @@ std::optional<DWORD> EnabledOf(const std::wstring& name)
     if (value.type != REG_DWORD || value.bytes != sizeof(DWORD))
         return std::nullopt;
     return value.dword;
-}
-
-// The item names in the registry's own enumeration order.
-std::vector<std::wstring> EnumeratedItems()
-{
-    std::vector<std::wstring> names;
-    HKEY items = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItems.c_str(), 0, KEY_READ, &items) != ERROR_SUCCESS)
-        return names;
-    wchar_t name[300];
-    DWORD length = 300;
-    for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
-                                        nullptr) == ERROR_SUCCESS;
-         ++index, length = 300)
-        names.emplace_back(name, length);
-    RegCloseKey(items);
-    return names;
-}
-
-std::vector<BYTE> Utf16Bytes(const std::wstring& text)
-{
-    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
-    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
 }
 
 void SetDll(const std::wstring& item, DWORD type, const std::vector<BYTE>& data)
@@ -228,7 +205,7 @@ TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
     names.push_back(L"A");
     for (const std::wstring& name : names)
         SetDword(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled", 1);
-    const std::vector<std::wstring> enumerated = EnumeratedItems();
+    const std::vector<std::wstring> enumerated = SubkeyNames(HKEY_LOCAL_MACHINE, kItems);
     ASSERT_EQ(enumerated.size(), names.size());
 
     DisableAllTodayItems();
@@ -350,7 +327,7 @@ TEST_F(TodayItemsTest, CatalogueOffersAnItemWhenItsLibraryIsThere)
     BuildItemCatalogue();
 
     ProfileList expected = {L"Earlier"};
-    for (const std::wstring& item : EnumeratedItems()) {
+    for (const std::wstring& item : SubkeyNames(HKEY_LOCAL_MACHINE, kItems)) {
         const size_t i = std::stoul(item.substr(5));
         if (cases[i].offered)
             expected.push_back(item);

@@ -62,7 +62,7 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
     const bool hadOne = FileIsThere(path);
     const std::string before = ReadFileBytes(path);
 
-    const ShortcutOutcome outcome = CreateShortcutChoosing(0, [](HWND dialog) {
+    const ShownMessage outcome = CreateShortcutChoosing(0, [](HWND dialog) {
         EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME), L"Pivora Profile 1.lnk");
         RECT templateSize{0, 0, 132, 51}, client{};
         ::MapDialogRect(dialog, &templateSize);
@@ -87,7 +87,7 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
         ::DeleteFileW(path.c_str());
     }
 
-    EXPECT_EQ(outcome.message, kSuccess);
+    EXPECT_EQ(outcome.text, kSuccess);
     EXPECT_TRUE(outcome.icon);
     EXPECT_EQ(target, L"\"" + OwnPath() + L"\" -p1");
     EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p1"}));
@@ -98,9 +98,9 @@ TEST_F(ProfileShortcut, ReplacesAShortcutOfTheSameNameSilently)
 {
     const std::wstring path = m_root.MakeFile(L"Start Menu\\Programs\\Pivora Profile 2.lnk",
                                               "an older shortcut, longer than the new one is");
-    const ShortcutOutcome outcome =
+    const ShownMessage outcome =
         CreateShortcutChoosing(1, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
-    EXPECT_EQ(outcome.message, kSuccess);
+    EXPECT_EQ(outcome.text, kSuccess);
     EXPECT_TRUE(outcome.icon);
     EXPECT_EQ(TargetAt(path), L"\"" + OwnPath() + L"\" -p2");
     EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 2.lnk"});
@@ -110,9 +110,9 @@ TEST_F(ProfileShortcut, TheThreeProfilesShortcutsStandSideBySide)
 {
     const std::wstring games = m_root.MakeFolder(L"Start Menu\\Programs\\Games");
     for (int index = 0; index < 3; ++index) {
-        const ShortcutOutcome outcome =
+        const ShownMessage outcome =
             CreateShortcutChoosing(index, [](HWND dialog) { Choose(dialog, L"Games"); });
-        EXPECT_EQ(outcome.message, kSuccess);
+        EXPECT_EQ(outcome.text, kSuccess);
     }
     EXPECT_EQ(FileNamesIn(games), (Names{L"Pivora Profile 1.lnk", L"Pivora Profile 2.lnk",
                                          L"Pivora Profile 3.lnk"}));
@@ -141,8 +141,8 @@ TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ShortcutOutcome outcome = CreateShortcutChoosing(2, c.end);
-        EXPECT_EQ(outcome.message, L"");
+        const ShownMessage outcome = CreateShortcutChoosing(2, c.end);
+        EXPECT_EQ(outcome.text, L"");
         EXPECT_EQ(ReadFileBytes(path), old);
         EXPECT_EQ(FileNamesIn(m_startMenu), Names{L"Pivora Profile 3.lnk"});
         EXPECT_EQ(FileNamesIn(m_programs), Names{});
@@ -161,10 +161,10 @@ TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
-    const ShortcutOutcome outcome =
+    const ShownMessage outcome =
         CreateShortcutChoosing(0, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
     ::CloseHandle(inUse);
-    EXPECT_EQ(outcome.message, kFailure);
+    EXPECT_EQ(outcome.text, kFailure);
     EXPECT_FALSE(outcome.icon);
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 1.lnk"});
@@ -173,11 +173,11 @@ TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
 TEST_F(ProfileShortcut, AFolderRemovedBeforeOkCannotTakeTheShortcut)
 {
     const std::wstring games = m_root.MakeFolder(L"Start Menu\\Programs\\Games");
-    const ShortcutOutcome outcome = CreateShortcutChoosing(1, [&games](HWND dialog) {
+    const ShownMessage outcome = CreateShortcutChoosing(1, [&games](HWND dialog) {
         ASSERT_TRUE(::RemoveDirectoryW(games.c_str()));
         Choose(dialog, L"Games");
     });
-    EXPECT_EQ(outcome.message, kFailure);
+    EXPECT_EQ(outcome.text, kFailure);
     EXPECT_FALSE(outcome.icon);
     EXPECT_FALSE(FileIsThere(games));
     EXPECT_EQ(FileNamesIn(m_programs), Names{});

@@ -35,9 +35,9 @@ TEST(RelocatedProgram, ItsShortcutKeepsTheModulePathOneArgument)
     const std::wstring programs = root.MakeFolder(L"Start Menu\\Programs");
     ShellFolderRedirect shell(startMenu, programs);
 
-    const ShortcutOutcome outcome =
+    const ShownMessage outcome =
         CreateShortcutChoosing(2, [](HWND dialog) { ChooseLocationAndOk(dialog, L"<Programs>"); });
-    EXPECT_EQ(outcome.message, L"Shortcut created successfully.");
+    EXPECT_EQ(outcome.text, L"Shortcut created successfully.");
 
     const std::wstring target =
         ShortcutTargetOf(ReadFileBytes(programs + L"\\Pivora Profile 3.lnk"));

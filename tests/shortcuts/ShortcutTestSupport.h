@@ -5,6 +5,8 @@
 
 #include "tests/support/FileContent.h"
 #include "tests/support/RegistrySandbox.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,28 +14,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// A fresh folder of its own in the temporary folder, removed with everything
-// in it when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Without a trailing backslash.
-    const std::wstring& Path() const { return m_path; }
-    // Creates the folder at relative (and the folders above it); answers its full path.
-    std::wstring MakeFolder(const std::wstring& relative, DWORD attributes = 0) const;
-    std::wstring MakeFile(const std::wstring& relative, const std::string& content = {}) const;
-
-private:
-    std::wstring m_path;
-};
-
-// Removes a folder and everything below it; a link is removed, not entered.
-void RemoveTree(const std::wstring& path);
 
 // The shell's own configuration, in a registry sandbox of the test's own: its
 // special-folder lookups answer startMenu and programs (when they exist) for
@@ -69,13 +49,8 @@ void ChooseLocationAndOk(HWND dialog, const std::wstring& entry);
 // The dialog (not a message box) that the thread shows, once its controls exist.
 HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs = 10000);
 
-// What CreateProfileShortcut showed at its end: the message box's text, empty
-// when it showed none, and whether the box had the information icon.
-struct ShortcutOutcome {
-    std::wstring message;
-    bool icon = false;
-};
 // Runs CreateProfileShortcut(index) on a user-interface thread of its own;
-// choose gets its Save Shortcut dialog, and must end it.
-ShortcutOutcome CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose);
+// choose gets its Save Shortcut dialog, and must end it. Answers the message
+// box that it showed at its end.
+ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose);
 

@@ -17,6 +17,28 @@ HKEY CreateOrThrow(HKEY root, const std::wstring& path, DWORD options = 0)
     return key;
 }
 
+std::vector<std::wstring> EnumerateNames(HKEY root, const std::wstring& path, bool values)
+{
+    std::vector<std::wstring> names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    std::vector<wchar_t> name(16384);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LONG status =
+            values ? RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr,
+                                   nullptr)
+                   : RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr,
+                                   nullptr);
+        if (status != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name.data(), length);
+    }
+    RegCloseKey(key);
+    return names;
+}
+
 } // namespace
 
 RegistrySandbox::RegistrySandbox()
@@ -111,4 +133,20 @@ StoredValue ReadValue(HKEY root, const std::wstring& path, const std::wstring& n
     }
     RegCloseKey(key);
     return value;
+}
+
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path)
+{
+    return EnumerateNames(root, path, false);
+}
+
+std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& path)
+{
+    return EnumerateNames(root, path, true);
+}
+
+std::vector<BYTE> Utf16Bytes(const std::wstring& text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class RegistrySandbox {
 public:
@@ -35,6 +36,7 @@ void SetString(HKEY root, const std::wstring& path, const std::wstring& name,
 // Stores raw bytes with the given type, for values that the program did not write.
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
             const void* data, DWORD bytes);
+// Creates the key (and those above it); throws when it cannot.
 void CreateKey(HKEY root, const std::wstring& path);
 bool KeyExists(HKEY root, const std::wstring& path);
 bool ValueExists(HKEY root, const std::wstring& path, const std::wstring& name);
@@ -46,3 +48,11 @@ struct StoredValue {
     DWORD dword = 0;
 };
 StoredValue ReadValue(HKEY root, const std::wstring& path, const std::wstring& name);
+// The names of a key's subkeys, or of its values, in the registry's own
+// enumeration order; none when root\path cannot be opened. An empty path
+// names root itself.
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path);
+std::vector<std::wstring> ValueNames(HKEY root, const std::wstring& path);
+
+// The bytes of text as UTF-16, without a terminating zero unless text holds one.
+std::vector<BYTE> Utf16Bytes(const std::wstring& text);

@@ -32,32 +32,35 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs)
-{
-    if (!WaitUntil([hwnd] { return *hwnd && ::IsWindowVisible(*hwnd); }, timeoutMs))
-        return nullptr;
-    const HWND window = *hwnd;
-    ::SendMessageW(window, WM_NULL, 0, 0);
-    return window;
-}
-
 namespace {
 
-struct ThreadWindowSearch {
-    const wchar_t* className;
+struct WindowSearch {
+    DWORD processId;  // 0: any process of the thread enumerated
+    const WindowMatch& matches;
     HWND found;
 };
 
-BOOL CALLBACK MatchClass(HWND hwnd, LPARAM param)
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
 {
-    auto* search = reinterpret_cast<ThreadWindowSearch*>(param);
-    wchar_t name[64] = L"";
-    ::GetClassNameW(hwnd, name, 64);
-    if (::IsWindowVisible(hwnd) && lstrcmpiW(name, search->className) == 0) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    if (search->processId != 0) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(hwnd, &owner);
+        if (owner != search->processId)
+            return TRUE;
+    }
+    if (::IsWindowVisible(hwnd) && (!search->matches || search->matches(hwnd))) {
         search->found = hwnd;
         return FALSE;
     }
     return TRUE;
+}
+
+std::wstring ClassOf(HWND hwnd)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(hwnd, name, 64);
+    return name;
 }
 
 // The id of the static control that holds a message box's icon.
@@ -65,40 +68,61 @@ constexpr int kMessageBoxIconId = 0x0440;
 
 } // namespace
 
+HWND FindThreadWindow(DWORD threadId, const WindowMatch& matches)
+{
+    WindowSearch search{0, matches, nullptr};
+    ::EnumThreadWindows(threadId, MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindProcessWindow(DWORD processId, const WindowMatch& matches)
+{
+    WindowSearch search{processId, matches, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND FindThreadWindow(DWORD threadId, const wchar_t* className)
 {
-    ThreadWindowSearch search{className, nullptr};
-    ::EnumThreadWindows(threadId, MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindThreadWindow(threadId,
+                            [className](HWND hwnd) { return lstrcmpiW(ClassOf(hwnd).c_str(), className) == 0; });
+}
+
+WindowMatch TitleIs(std::wstring title)
+{
+    return [title = std::move(title)](HWND hwnd) {
+        wchar_t text[256] = L"";
+        ::GetWindowTextW(hwnd, text, 256);
+        return title == text;
+    };
+}
+
+HWND WaitForWindow(const std::function<HWND()>& find, int timeoutMs)
+{
+    HWND window = nullptr;
+    if (!WaitUntil([&] { return (window = find()) != nullptr; }, timeoutMs))
+        return nullptr;
+    ::SendMessageW(window, WM_NULL, 0, 0);
+    return window;
+}
+
+HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs)
+{
+    return WaitForWindow(
+        [hwnd]() -> HWND { return *hwnd && ::IsWindowVisible(*hwnd) ? *hwnd : nullptr; },
+        timeoutMs);
 }
 
 HWND WaitForMessageBox(DWORD threadId, int timeoutMs)
 {
-    HWND box = nullptr;
-    WaitUntil(
-        [&] {
-            box = nullptr;
-            ThreadWindowSearch search{L"#32770", nullptr};
-            ::EnumThreadWindows(
-                threadId,
-                [](HWND hwnd, LPARAM param) -> BOOL {
-                    wchar_t name[16] = L"";
-                    ::GetClassNameW(hwnd, name, 16);
-                    if (::IsWindowVisible(hwnd) && lstrcmpW(name, L"#32770") == 0 &&
-                        ::GetDlgItem(hwnd, 0xFFFF) && ::GetDlgItem(hwnd, kMessageBoxIconId)) {
-                        reinterpret_cast<ThreadWindowSearch*>(param)->found = hwnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            box = search.found;
-            return box != nullptr;
+    return WaitForWindow(
+        [threadId] {
+            return FindThreadWindow(threadId, [](HWND hwnd) {
+                return ClassOf(hwnd) == L"#32770" && ::GetDlgItem(hwnd, 0xFFFF) &&
+                       ::GetDlgItem(hwnd, kMessageBoxIconId);
+            });
         },
         timeoutMs);
-    if (box)
-        ::SendMessageW(box, WM_NULL, 0, 0);
-    return box;
 }
 
 std::wstring MessageBoxText(HWND box)
@@ -118,4 +142,22 @@ bool MessageBoxHasIcon(HWND box)
 void CloseMessageBox(HWND box)
 {
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+ShownMessage AnswerMessageBox(HWND box)
+{
+    ShownMessage shown{MessageBoxText(box), MessageBoxHasIcon(box)};
+    CloseMessageBox(box);
+    return shown;
+}
+
+bool TapScreen(POINT at)
+{
+    if (!::SetCursorPos(at.x, at.y))
+        return false;
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, press, sizeof(INPUT)) == 2;
 }

@@ -27,8 +27,21 @@ private:
 // Polls condition until it holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// The first visible top-level window of a thread, or of a process, for which
+// matches holds (any visible one without it); null when there is none.
+using WindowMatch = std::function<bool(HWND)>;
+HWND FindThreadWindow(DWORD threadId, const WindowMatch& matches = {});
+HWND FindProcessWindow(DWORD processId, const WindowMatch& matches = {});
+// The first visible top-level window of a thread with this class name.
+HWND FindThreadWindow(DWORD threadId, const wchar_t* className);
+// Matches a window by its exact title.
+WindowMatch TitleIs(std::wstring title);
+
+// Waits until find answers a window, then syncs with its thread (WM_NULL), so
+// that its controls exist. Answers the window, or null after timeoutMs.
+HWND WaitForWindow(const std::function<HWND()>& find, int timeoutMs = 10000);
 // Waits until the window handle that *hwnd names is visible, then syncs with
-// its thread (WM_NULL), so that its controls exist. Answers the handle or null.
+// its thread. Answers the handle or null.
 HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs = 10000);
 
 // The message box that the given thread shows, or null after timeoutMs. A
@@ -40,5 +53,16 @@ bool MessageBoxHasIcon(HWND box);
 // Answers the box with its OK button.
 void CloseMessageBox(HWND box);
 
-// The visible top-level windows of a thread, or of a process, that match a class name.
-HWND FindThreadWindow(DWORD threadId, const wchar_t* className);
+// A message box that the program showed, as a user read it.
+struct ShownMessage {
+    std::wstring text;  // empty when no box was shown
+    bool icon = false;
+};
+// Reads the box, then answers it with its OK button.
+ShownMessage AnswerMessageBox(HWND box);
+
+// A stylus tap at a point of the screen, through the system's input queue:
+// the pointer moves there, the button goes down and comes up. It reaches
+// whatever window is there, disabled or covered windows as the system
+// decides, as a user's tap would. False when the system refused the input.
+bool TapScreen(POINT at);

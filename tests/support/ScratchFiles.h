@@ -1,6 +1,8 @@
 #pragma once
 // Real files and folders that a test creates for itself and removes again.
 
+#include <windows.h>
+
 #include <string>
 
 // A name that no other test process picks: prefix, process id and a counter.
@@ -15,6 +17,10 @@ std::wstring TempFolder();
 // device writes it.
 std::wstring WithoutDrive(const std::wstring& path);
 
+// Removes a folder and everything below it; a link is removed, not entered,
+// so a link back up the tree is no loop.
+void RemoveTree(const std::wstring& path);
+
 // An empty file at path for the lifetime of the object.
 class ScratchFile {
 public:
@@ -28,14 +34,22 @@ private:
     std::wstring m_path;
 };
 
-// A folder at path for the lifetime of the object, removed with what it holds.
+// A fresh folder for the lifetime of the object, removed with what it holds.
 class ScratchFolder {
 public:
+    // A folder of its own in the temporary folder.
+    ScratchFolder();
+    // The folder at path; whatever was there before is removed first.
     explicit ScratchFolder(std::wstring path);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Without a trailing backslash.
     const std::wstring& Path() const { return m_path; }
+    // Creates the folder at relative (and the folders above it); answers its full path.
+    std::wstring MakeFolder(const std::wstring& relative, DWORD attributes = 0) const;
+    std::wstring MakeFile(const std::wstring& relative, const std::string& content = {}) const;
 
 private:
     std::wstring m_path;
