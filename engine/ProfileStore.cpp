@@ -16,7 +16,7 @@ std::wstring ItemValueName(size_t position)
 void ReadProfile(int index, ProfileList& list)
 {
     RegKey profile;
-    if (profile.Open(HKEY_CURRENT_USER, ProfileKeyPath(index)) != ERROR_SUCCESS)
+    if (profile.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Read) != ERROR_SUCCESS)
         return;
     std::wstring name;
     for (size_t position = 0; ReadStringValue(profile, ItemValueName(position), name); ++position)

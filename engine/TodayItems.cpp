@@ -45,7 +45,7 @@ ProfileList ReadItemNames()
 {
     ProfileList names;
     RegKey items;
-    if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey) != ERROR_SUCCESS)
+    if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey, KeyAccess::Read) != ERROR_SUCCESS)
         return names;
     std::wstring name;
     for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index)
@@ -58,7 +58,7 @@ ProfileList ReadItemNames()
 bool IsOffered(const TodayItemName& name)
 {
     RegKey item;
-    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name)) != ERROR_SUCCESS)
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
         return false;
     std::wstring library;
     if (!ReadStringValue(item, L"Dll", library))
@@ -75,7 +75,7 @@ void SetTodayItemEnabled(const TodayItemName& name, bool enable)
     if (!IsItemName(name))
         return;
     RegKey item;
-    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name)) != ERROR_SUCCESS)
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write) != ERROR_SUCCESS)
         return;
     item.SetDword(L"Enabled", enable ? 1 : 0);
     item.Flush();

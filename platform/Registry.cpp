@@ -2,7 +2,10 @@
 
 namespace {
 
-constexpr REGSAM kKeyAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+REGSAM Rights(KeyAccess access)
+{
+    return access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
+}
 
 } // namespace
 
@@ -16,11 +19,11 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept
     return *this;
 }
 
-LONG RegKey::Open(HKEY root, const std::wstring& path)
+LONG RegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
 {
     Close();
     HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(root, path.c_str(), 0, kKeyAccess, &key);
+    const LONG status = RegOpenKeyExW(root, path.c_str(), 0, Rights(access), &key);
     if (status == ERROR_SUCCESS)
         m_key = key;
     return status;
@@ -30,8 +33,8 @@ LONG RegKey::Create(HKEY root, const std::wstring& path)
 {
     Close();
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, kKeyAccess,
-                                        nullptr, &key, nullptr);
+    const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0,
+                                        Rights(KeyAccess::Write), nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS)
         m_key = key;
     return status;

@@ -1,13 +1,22 @@
 #pragma once
 // Registry keys with the device's calling conventions: every call answers a
 // Win32 status, and callers test it only for ERROR_SUCCESS. The device opens
-// keys with access 0; on Win32 that handle could not write, so each call here
-// asks for the rights that the operations on the key need.
+// keys with access 0; on Win32 a handle holds only the rights asked for when
+// it was opened, and an open fails when the key's security denies one of
+// them, so each open asks for what its caller does with the key and no more:
+// a key that may be read but not written (HKEY_LOCAL_MACHINE for a standard
+// account on Windows) can still be read.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+// What a key is opened for.
+enum class KeyAccess {
+    Read,   // enumerate its subkeys and values, read values
+    Write,  // read, set and delete values, and flush (which needs the right to read)
+};
 
 // Owns one open key and closes it exactly once. A failed Open or Create
 // leaves nothing to close.
@@ -24,8 +33,9 @@ public:
     RegKey& operator=(const RegKey&) = delete;
 
     // Opens an existing key below root.
-    LONG Open(HKEY root, const std::wstring& path);
-    // Opens a key below root, creating it and any missing key above it.
+    LONG Open(HKEY root, const std::wstring& path, KeyAccess access);
+    // Opens a key below root for writing, creating it and any missing key
+    // above it; the right to create is the parent's, checked by the registry.
     LONG Create(HKEY root, const std::wstring& path);
     void Close();
 

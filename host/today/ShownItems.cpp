@@ -40,11 +40,11 @@ std::vector<std::wstring> ReadShownItems()
 {
     std::vector<TodayEntry> shown;
     RegKey items;
-    if (items.Open(HKEY_LOCAL_MACHINE, kItemsKey) == ERROR_SUCCESS) {
+    if (items.Open(HKEY_LOCAL_MACHINE, kItemsKey, KeyAccess::Read) == ERROR_SUCCESS) {
         std::wstring name;
         for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
             RegKey item;
-            if (item.Open(items.Handle(), name) == ERROR_SUCCESS &&
+            if (item.Open(items.Handle(), name, KeyAccess::Read) == ERROR_SUCCESS &&
                 ReadDword(item, L"Enabled") == 1u)
                 shown.push_back({name, ReadDword(item, L"Order")});
         }

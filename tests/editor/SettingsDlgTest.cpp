@@ -211,6 +211,22 @@ TEST_F(SettingsDialogTest, SaveKeepsTheNamesThatHaveNoRow)
            "the empty name is dropped and the profile never shown is as it was";
 }
 
+// On Windows a standard account may read HKEY_LOCAL_MACHINE but not write it.
+TEST_F(SettingsDialogTest, TodayItemsThatMayOnlyBeReadAreListed)
+{
+    AddItems({L"Tasks", L"Calendar", L"Date"});
+    StoreProfile(0, {L"Date"});
+    const ReadOnlyBranch readOnly(HKEY_LOCAL_MACHINE, L"Software");
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    EXPECT_EQ(session.Rows(), (Names{L"Calendar", L"Date", L"Tasks"}));
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Date"}));
+    session.SetChecked(L"Tasks", true);
+    Save(session);
+    EXPECT_EQ(StoredProfile(0), (Names{L"Date", L"Tasks"}));
+}
+
 TEST_F(SettingsDialogTest, WithoutOfferedItemsEveryProfileKeepsItsNames)
 {
     AddTodayItem(L"Pocket MSN");

@@ -268,6 +268,25 @@ TEST_F(ProfileStoreTest, ASaveUnderABrokenRootFailsAndLosesNothing)
     EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
 }
 
+TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangingIt)
+{
+    StoreList(1, {L"Calendar", L"Tasks"});
+    StoreList(2, {});
+    StoreList(3, {L"Date"});
+    const ProfileSet stored = {ProfileList{L"Calendar", L"Tasks"}, ProfileList{},
+                               ProfileList{L"Date"}};
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, L"Software");
+
+    LoadBarProfiles();
+    LoadEditProfiles();
+    EXPECT_EQ(g_barProfiles, stored);
+    EXPECT_EQ(g_editProfiles, stored);
+    g_editProfiles = {ProfileList{L"New"}, ProfileList{L"New"}, ProfileList{}};
+    EXPECT_FALSE(SaveAllProfiles());
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+}
+
 // A store root created volatile takes only volatile profile keys: the keys
 // that exist open and take their values, and a missing one cannot be created.
 TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheSaveAloneAndLosesNothing)

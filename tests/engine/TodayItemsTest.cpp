@@ -216,6 +216,26 @@ TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
     EXPECT_EQ(g_itemCatalogue, enumerated) << "every item, in enumeration order";
 }
 
+// On Windows a standard account may read HKEY_LOCAL_MACHINE but not write it.
+TEST_F(TodayItemsTest, ItemsThatMayOnlyBeReadAreOfferedAndLeftAsTheyAre)
+{
+    InstallMixedItems();
+    const RegistryTree before = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    ProfileList offered = SubkeyNames(HKEY_LOCAL_MACHINE, kItems);
+    std::erase_if(offered, [](const std::wstring& item) {
+        return item == kPocketMsn || item == kQuotedCalling || item == L"Orphan";
+    });
+    ASSERT_EQ(offered.size(), 4u);
+    g_barProfiles[0] = {L"Calendar", L"Tasks"};
+    const ReadOnlyBranch readOnly(HKEY_LOCAL_MACHINE, L"Software");
+
+    BuildItemCatalogue();
+    SwitchToProfile(0);
+
+    EXPECT_EQ(g_itemCatalogue, offered);
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before) << "a switch that may not write is silent";
+}
+
 TEST_F(TodayItemsTest, WithoutItemsNothingIsWrittenOrOffered)
 {
     g_barProfiles[0] = {L"Calendar"};

@@ -1,5 +1,7 @@
 #include "tests/support/RegistrySandbox.h"
 
+#include <sddl.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -74,6 +76,41 @@ void RegistrySandbox::BreakUserRoot()
 void RegistrySandbox::RestoreUserRoot()
 {
     RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+}
+
+ReadOnlyBranch::ReadOnlyBranch(HKEY root, const std::wstring& path)
+{
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1,
+                                                              &readOnly, nullptr))
+        throw std::runtime_error("cannot build a read-only security descriptor");
+    std::vector<std::wstring> pending = {path};
+    while (!pending.empty()) {
+        const std::wstring current = pending.back();
+        pending.pop_back();
+        for (const std::wstring& name : SubkeyNames(root, current))
+            pending.push_back(current.empty() ? name : current + L"\\" + name);
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, current.c_str(), 0, READ_CONTROL | WRITE_DAC, &key) !=
+            ERROR_SUCCESS)
+            throw std::runtime_error("cannot open a key to make it read-only");
+        DWORD bytes = 0;
+        RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &bytes);
+        Saved saved{key, std::vector<BYTE>(bytes)};
+        RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved.descriptor.data(), &bytes);
+        m_keys.push_back(std::move(saved));
+        RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly);
+    }
+    LocalFree(readOnly);
+}
+
+ReadOnlyBranch::~ReadOnlyBranch()
+{
+    for (const Saved& saved : m_keys) {
+        RegSetKeySecurity(saved.key, DACL_SECURITY_INFORMATION,
+                          const_cast<BYTE*>(saved.descriptor.data()));
+        RegCloseKey(saved.key);
+    }
 }
 
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,

@@ -29,6 +29,27 @@ private:
     HKEY m_broken = nullptr;
 };
 
+// Gives every key of the branch root\path a security descriptor that lets
+// everyone read the key and nobody write it, as HKEY_LOCAL_MACHINE is for a
+// standard account on Windows: an open that asks for any right beyond reading
+// then fails with ERROR_ACCESS_DENIED. The destructor gives each key its own
+// descriptor back. Wine still lets a subkey be created or deleted below such a
+// key; only the rights that an open asks for are checked.
+class ReadOnlyBranch {
+public:
+    ReadOnlyBranch(HKEY root, const std::wstring& path);
+    ~ReadOnlyBranch();
+    ReadOnlyBranch(const ReadOnlyBranch&) = delete;
+    ReadOnlyBranch& operator=(const ReadOnlyBranch&) = delete;
+
+private:
+    struct Saved {
+        HKEY key;  // opened with the right to change its descriptor back
+        std::vector<BYTE> descriptor;
+    };
+    std::vector<Saved> m_keys;
+};
+
 // Small registry helpers for arranging and checking a test's registry.
 void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
 void SetString(HKEY root, const std::wstring& path, const std::wstring& name,
