@@ -1,20 +1,30 @@
-# Wine as the cross-compiling emulator, with a prefix of the build's own.
+# Wine as the cross-compiling emulator, with prefixes of the build's own.
 find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 get_filename_component(_wine_dir ${WINE64} DIRECTORY)
 find_program(WINESERVER wineserver PATHS ${_wine_dir} NO_DEFAULT_PATH REQUIRED)
 
-set(PIVORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-server.sh.in ${CMAKE_BINARY_DIR}/wine-server.sh
-    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE @ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+# pivora_wine_prefix(TARGET DPI SUFFIX): a test prefix at DPI dots per inch,
+# created by target TARGET, with its run script wine-run${SUFFIX}.sh and its
+# server script wine-server${SUFFIX}.sh in the build folder. The test prefixes
+# run windows on Wine's null display driver: headless and fast. A process
+# takes the dots per inch from its prefix when it starts, so each screen the
+# tests run on has a prefix, and a wineserver, of its own.
+function(pivora_wine_prefix target dpi suffix)
+    set(PIVORA_WINEPREFIX ${CMAKE_BINARY_DIR}/${target})
+    foreach(script wine-run wine-server)
+        configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}.sh.in
+            ${CMAKE_BINARY_DIR}/${script}${suffix}.sh
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE @ONLY)
+    endforeach()
+    add_custom_command(OUTPUT ${PIVORA_WINEPREFIX}/system.reg
+        COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
+            ${WINE64} ${PIVORA_WINEPREFIX} null ${dpi}
+        COMMENT "Creating the Wine prefix for the tests at ${dpi} dpi"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${PIVORA_WINEPREFIX}/system.reg)
+endfunction()
 
-# The test prefix runs windows on Wine's null display driver: headless and fast.
-add_custom_command(OUTPUT ${PIVORA_WINEPREFIX}/system.reg
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${WINE64} ${PIVORA_WINEPREFIX} null
-    COMMENT "Creating the Wine prefix for the tests"
-    VERBATIM)
-add_custom_target(wineprefix ALL DEPENDS ${PIVORA_WINEPREFIX}/system.reg)
+pivora_wine_prefix(wineprefix 96 "")
+pivora_wine_prefix(wineprefix-192dpi 192 -192dpi)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)

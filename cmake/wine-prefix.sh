@@ -1,9 +1,12 @@
 #!/bin/sh
-# wine-prefix.sh WINE64 PREFIX [null|x11]
+# wine-prefix.sh WINE64 PREFIX [null|x11] [DPI]
 # Creates a Wine prefix once and selects its graphics driver: "null" runs
-# windows headless, "x11" draws on $DISPLAY without waiting for a window manager.
+# windows headless, "x11" draws on $DISPLAY without waiting for a window
+# manager. DPI (96 unless given) is the screen's dots per inch, which each
+# Wine process reads when it starts; the script waits until the prefix's
+# session has ended, so that every later process starts with it.
 set -eu
-wine64=$1 prefix=$2 driver=${3:-null}
+wine64=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
 server=$(dirname "$wine64")/wineserver
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY_SAVED
@@ -18,4 +21,6 @@ else
     "$wine64" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
     "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 fi
+"$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1 </dev/null
 "$server" -w

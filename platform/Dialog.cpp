@@ -174,15 +174,24 @@ void CDialog::ApplyDialogInit()
 }
 
 // The dialog takes the work area above its menu bar, as on the device, where
-// the menu bar is a window of its own along the bottom of the screen. A
-// full-screen dialog there has no side frame: its client area spans the
-// screen's width, and layouts rely on client and screen x-coordinates being
-// the same. Here the side frames lie just beyond the work area's edges.
+// the menu bar is a window of its own along the bottom of the screen.
 void CDialog::PresentFullScreen()
 {
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     m_menuBar.Create(m_hWnd, area);
+    FitToWorkArea();
+}
+
+// A full-screen dialog on the device has no side frame: its client area spans
+// the screen's width, and layouts rely on client and screen x-coordinates
+// being the same. Here the side frames lie just beyond the work area's edges.
+// The dialog's own size notification then lays it out.
+void CDialog::FitToWorkArea()
+{
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    m_menuBar.MoveAlong(area);
     RECT window{}, client{};
     ::GetWindowRect(m_hWnd, &window);
     ::GetClientRect(m_hWnd, &client);
@@ -194,6 +203,14 @@ void CDialog::PresentFullScreen()
                        area.right - area.left + leftFrame + rightFrame,
                        area.bottom - area.top - m_menuBar.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The shell's part in a turn of the screen or a change of its work area:
+// only a dialog that it presents full screen follows.
+void CDialog::FollowScreenChange()
+{
+    if (m_bFullScreen && m_menuBar.GetSafeHwnd())
+        FitToWorkArea();
 }
 
 HWND CDialog::DefaultOwner() const
@@ -236,6 +253,20 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (const CWinApp* app = AfxGetApp())
             app->RestoreWaitCursor();
         return TRUE;
+    case WM_DISPLAYCHANGE:
+        FollowScreenChange();
+        Dispatch(message, wParam, lParam);
+        return FALSE;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA)
+            FollowScreenChange();
+        Dispatch(message, wParam, lParam);
+        return FALSE;
+    case WM_ENABLE:
+        if (const HWND bar = m_menuBar.GetSafeHwnd())
+            ::EnableWindow(bar, static_cast<BOOL>(wParam));
+        Dispatch(message, wParam, lParam);
+        return FALSE;
     case WM_SETCURSOR:
         if (const CWinApp* app = AfxGetApp(); app && app->IsWaitCursorShown()) {
             app->RestoreWaitCursor();

@@ -79,7 +79,9 @@ public:
     BOOL ShowWindow(int command);
 
     // On: the dialog fills the screen's work area above an empty menu bar of
-    // its own. Off: it keeps the size and place its template gives.
+    // its own, and fills it again when the display or its work area changes;
+    // its size notification then lays it out. Off: it keeps the size and
+    // place its template gives.
     bool m_bFullScreen = true;
 
     // The full-screen dialog's menu bar; without a window otherwise.
@@ -99,6 +101,8 @@ private:
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDialogInit();
     void PresentFullScreen();
+    void FitToWorkArea();
+    void FollowScreenChange();
     HWND DefaultOwner() const;
 
     UINT m_templateId;

@@ -1,6 +1,7 @@
 #include "platform/MenuBar.h"
 
 #include "platform/CommonControls.h"
+#include "platform/Metrics.h"
 
 #include <commctrl.h>
 
@@ -11,8 +12,8 @@ namespace {
 
 const wchar_t kMenuBarClass[] = L"PivoraMenuBar";
 
-// The device's menu bar is 26 pixels high at 96 dots per inch.
-constexpr int kBarHeight = 26;
+// The device's menu bar is 26 pixels high at 96 dots per inch, 52 at 192.
+constexpr int kBarHeightAt96Dpi = 26;
 
 // The menu-bar resource: two words of head, then seven words per button.
 constexpr size_t kHeadWords = 2;
@@ -66,23 +67,41 @@ bool CMenuBar::Create(HWND dialog, const RECT& area)
     m_dialog = dialog;
     m_menu.reset();
     m_dropDowns.clear();
+    m_height = ScaleToScreen(kBarHeightAt96Dpi);
     m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"",
-                               WS_POPUP | WS_VISIBLE | WS_BORDER, area.left, area.bottom - kBarHeight, area.right - area.left,
-                               kBarHeight, dialog, nullptr, ::GetModuleHandleW(nullptr), this);
+                               WS_POPUP | WS_VISIBLE | WS_BORDER,
+                               area.left, area.bottom - m_height, area.right - area.left, m_height,
+                               dialog, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!m_hWnd)
         return false;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
     m_toolbar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST |
                                       CCS_NORESIZE | CCS_NODIVIDER,
-                                  0, 0, area.right - area.left, kBarHeight, m_hWnd, nullptr,
+                                  0, 0, client.right, client.bottom, m_hWnd, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(m_toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // A bar created under a modal child of its dialog starts disabled with it.
+    ::EnableWindow(m_hWnd, ::IsWindowEnabled(dialog));
     return true;
 }
 
 int CMenuBar::Height() const
 {
-    return m_hWnd ? kBarHeight : 0;
+    return m_hWnd ? m_height : 0;
+}
+
+void CMenuBar::MoveAlong(const RECT& area)
+{
+    if (!m_hWnd)
+        return;
+    ::SetWindowPos(m_hWnd, nullptr, area.left, area.bottom - m_height, area.right - area.left,
+                   m_height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    ::SetWindowPos(m_toolbar, nullptr, 0, 0, client.right, client.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)

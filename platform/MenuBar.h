@@ -2,6 +2,11 @@
 // The full-screen dialog's menu bar: a strip of buttons along the bottom of
 // the screen, in a window of its own that its dialog owns.
 //
+// The bar is as high as the device's at this screen's dots per inch. It
+// takes no tap while its dialog is disabled (a modal child of the dialog is
+// up), as a disabled window would; its dialog enables and disables it along
+// with itself.
+//
 // Every command of the bar reaches the dialog as WM_COMMAND with notification
 // code 0 and lParam 0, posted, so that the bar has finished with the tap when
 // the dialog acts on it: a tap on a plain button sends the button's command,
@@ -31,7 +36,10 @@ public:
     // Creates the empty bar along the bottom edge of area, owned by dialog;
     // the bar goes when its dialog's window is destroyed.
     bool Create(HWND dialog, const RECT& area);
+    // The bar's height in pixels; 0 without a window.
     int Height() const;
+    // Puts the bar along the bottom edge of area, as wide as area.
+    void MoveAlong(const RECT& area);
 
     // Loads the menu-bar resource resourceId (RCDATA, 16-bit words: the menu's
     // id, the button count, then per button its image, command, state, style,
@@ -66,6 +74,7 @@ private:
 
     HWND m_dialog = nullptr;
     HWND m_toolbar = nullptr;
+    int m_height = 0;
     OwnedMenu m_menu;
     std::vector<DropDown> m_dropDowns;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The screen's size in pixels, SM_CXSCREEN and SM_CYSCREEN, from one source.
+// The screen's size in pixels, SM_CXSCREEN and SM_CYSCREEN, from one source,
+// and the screen's dots per inch for lengths of our own.
 //
 // The device's screen turns between portrait and landscape at run time. A
 // test display has no portrait mode and cannot change one dimension alone,
@@ -17,4 +18,22 @@ inline ScreenMetricFunction ScreenMetricSource = ::GetSystemMetrics;
 inline int GetScreenMetric(int index)
 {
     return ScreenMetricSource(index);
+}
+
+// The screen's dots per inch: 96 on a QVGA device, 192 on a VGA one. The
+// system fixes it when the process starts.
+inline int ScreenDpi()
+{
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// A length that the device's design gives in pixels at 96 dots per inch, in
+// pixels of this screen.
+inline int ScaleToScreen(int pixelsAt96Dpi)
+{
+    return ::MulDiv(pixelsAt96Dpi, ScreenDpi(), 96);
 }

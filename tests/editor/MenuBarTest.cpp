@@ -1,8 +1,9 @@
 // The Settings dialog's menu bar: the buttons that its initialisation puts
-// there, and a tap on "Close".
+// there, its size on the screen of this run, and a tap on "Close".
 
 #include "tests/editor/SettingsSession.h"
 
+#include "platform/Metrics.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -10,7 +11,106 @@
 
 #include <commctrl.h>
 
+#include <map>
+
 namespace {
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+// The window's client area, in screen coordinates.
+RECT ScreenClientRect(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+::testing::AssertionResult Inside(const char* innerText, const char* outerText, const RECT& inner,
+                                  const RECT& outer)
+{
+    if (Contains(outer, inner))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << innerText << " {" << inner.left << ", " << inner.top << ", " << inner.right << ", "
+           << inner.bottom << "} reaches out of " << outerText << " {" << outer.left << ", "
+           << outer.top << ", " << outer.right << ", " << outer.bottom << "}";
+}
+
+// The device's menu bar: 26 pixels high on a QVGA screen, 52 on a VGA one.
+TEST(MenuBarTest, IsAsHighAsTheDevicesWithWholeButtonsInside)
+{
+    const std::map<int, int> barHeights = {{96, 26}, {192, 52}};
+    ASSERT_EQ(ScreenDpi(), ExpectedScreenDpi()) << "the screen this run was started for";
+    ASSERT_TRUE(barHeights.contains(ScreenDpi()));
+
+    RegistrySandbox registry;
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    const RECT bar = WindowRect(session.MenuBarWindow());
+    EXPECT_EQ(bar.bottom - bar.top, barHeights.at(ScreenDpi()));
+
+    const HWND toolbar = session.Toolbar();
+    const RECT inside = ScreenClientRect(session.MenuBarWindow());
+    EXPECT_PRED_FORMAT2(Inside, WindowRect(toolbar), inside);
+    const HDC dc = ::GetDC(toolbar);
+    const HGDIOBJ font = ::SelectObject(
+        dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(toolbar, WM_GETFONT, 0, 0)));
+    for (int position = 0; position < 2; ++position) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        RECT button{};
+        ASSERT_TRUE(::SendMessageW(toolbar, TB_GETITEMRECT, position,
+                                   reinterpret_cast<LPARAM>(&button)));
+        ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        EXPECT_PRED_FORMAT2(Inside, button, inside);
+
+        // The whole caption fits on its button.
+        TBBUTTON shown{};
+        ::SendMessageW(toolbar, TB_GETBUTTON, position, reinterpret_cast<LPARAM>(&shown));
+        wchar_t text[64] = L"";
+        ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, shown.idCommand, reinterpret_cast<LPARAM>(text));
+        SIZE caption{};
+        ::GetTextExtentPoint32W(dc, text, lstrlenW(text), &caption);
+        EXPECT_GE(button.right - button.left, caption.cx);
+        EXPECT_GE(button.bottom - button.top, caption.cy);
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(toolbar, dc);
+}
+
+// More items than fit: the list's rows end above the bar, the last whole row too.
+TEST(MenuBarTest, SettingsRowsEndAboveIt)
+{
+    RegistrySandbox registry;
+    for (int i = 10; i < 70; ++i)
+        AddTodayItem(L"Item " + std::to_wstring(i));
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    const HWND list = session.List().m_hWnd;
+    const RECT bar = WindowRect(session.MenuBarWindow());
+
+    EXPECT_LE(WindowRect(list).bottom, bar.top);
+    const auto perPage = static_cast<int>(::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage, 60) << "the rows fill the list";
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, perPage - 1, reinterpret_cast<LPARAM>(&row)));
+    ::MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&row), 2);
+    EXPECT_LE(row.bottom, bar.top) << "the last whole row";
+    EXPECT_LE(ScreenClientRect(list).bottom, bar.top);
+}
 
 TEST(MenuBarTest, ShowsMenuThenClose)
 {

@@ -1,7 +1,11 @@
 #include "tests/support/Ui.h"
 
+#include <shellapi.h>
+
 #include <atomic>
 #include <chrono>
+#include <cwchar>
+#include <iterator>
 
 UiThread::UiThread(std::function<void()> body)
 {
@@ -160,4 +164,17 @@ bool TapScreen(POINT at)
     press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     return ::SendInput(2, press, sizeof(INPUT)) == 2;
+}
+
+int ExpectedScreenDpi()
+{
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    int dpi = 96;
+    const wchar_t option[] = L"--screen-dpi=";
+    for (int i = 1; arguments && i < count; ++i)
+        if (std::wcsncmp(arguments[i], option, std::size(option) - 1) == 0)
+            dpi = std::wcstol(arguments[i] + std::size(option) - 1, nullptr, 10);
+    ::LocalFree(arguments);
+    return dpi;
 }

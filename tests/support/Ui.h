@@ -66,3 +66,7 @@ ShownMessage AnswerMessageBox(HWND box);
 // whatever window is there, disabled or covered windows as the system
 // decides, as a user's tap would. False when the system refused the input.
 bool TapScreen(POINT at);
+
+// The screen's dots per inch that this run of the test program was started
+// for: its --screen-dpi=N argument, 96 without one.
+int ExpectedScreenDpi();
