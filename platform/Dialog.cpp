@@ -38,6 +38,20 @@ size_t TemplateStyleOffset(std::span<const BYTE> dialogTemplate)
     return head[0] == 1 && head[1] == 0xFFFF ? 12 : 0;
 }
 
+// The work area of the screen that the window is on. Wine answers
+// SPI_GETWORKAREA with the old mode's area after a display change; the
+// monitor's own work area is the current one.
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return monitor.rcWork;
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
 } // namespace
 
 void DDX_Control(CDataExchange& dx, int id, CWnd& control)
@@ -177,9 +191,7 @@ void CDialog::ApplyDialogInit()
 // the menu bar is a window of its own along the bottom of the screen.
 void CDialog::PresentFullScreen()
 {
-    RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    m_menuBar.Create(m_hWnd, area);
+    m_menuBar.Create(m_hWnd, WorkAreaOf(m_hWnd));
     FitToWorkArea();
 }
 
@@ -189,8 +201,7 @@ void CDialog::PresentFullScreen()
 // The dialog's own size notification then lays it out.
 void CDialog::FitToWorkArea()
 {
-    RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT area = WorkAreaOf(m_hWnd);
     m_menuBar.MoveAlong(area);
     RECT window{}, client{};
     ::GetWindowRect(m_hWnd, &window);

@@ -25,6 +25,15 @@ inline RECT ClientRect(HWND window)
     return rect;
 }
 
+// The work area of the screen that the window is on, as the system has it now.
+inline RECT WorkArea(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
 // A control's outer rectangle in its dialog's client coordinates.
 inline RECT ChildRect(HWND control)
 {

@@ -1,6 +1,8 @@
 // A real change of the display's mode, both of its dimensions at once, with
-// the screen metrics as the system reports them. The mode belongs to the
-// whole Wine session, so this test runs alone and puts the mode back.
+// the screen metrics and the work area as the system reports them. The mode
+// belongs to the whole Wine session, so this test runs alone and puts the
+// mode back. The test display has no portrait mode: a turn from portrait to
+// landscape comes through the screen-metric source (SettingsLayoutTest).
 
 #include "tests/editor/Layout.h"
 #include "tests/editor/SettingsSession.h"
@@ -59,7 +61,29 @@ private:
     bool m_changed = false;
 };
 
-TEST(SettingsDisplayTest, ChangeOfBothScreenDimensionsLaysOutAgain)
+// The dialog fills the work area above its menu bar, which lies along the
+// work area's bottom edge.
+void ExpectFillsTheWorkArea(const SettingsSession& session)
+{
+    const RECT area = WorkArea(session.Dialog());
+    RECT dialog{}, bar{};
+    ::GetWindowRect(session.Dialog(), &dialog);
+    ::GetWindowRect(session.MenuBarWindow(), &bar);
+    POINT origin{0, 0};
+    ::ClientToScreen(session.Dialog(), &origin);
+    EXPECT_EQ(origin.x, area.left);
+    EXPECT_EQ(ClientRect(session.Dialog()).right, area.right - area.left);
+    EXPECT_EQ(dialog.top, area.top);
+    EXPECT_EQ(dialog.bottom, bar.top);
+    EXPECT_EQ(bar.bottom, area.bottom);
+    EXPECT_EQ(bar.left, area.left);
+    EXPECT_EQ(bar.right, area.right);
+}
+
+// The system tells every window of the change; the layer re-sizes the
+// full-screen dialog and moves its menu bar, and the dialog lays itself out.
+// Nothing here touches the dialog's window.
+TEST(SettingsDisplayTest, DialogFollowsARealChangeOfBothScreenDimensions)
 {
     const std::optional<DEVMODEW> other = OtherMode();
     if (!other)
@@ -70,13 +94,24 @@ TEST(SettingsDisplayTest, ChangeOfBothScreenDimensionsLaysOutAgain)
     SettingsSession session;
     ASSERT_TRUE(session.Open());
     ExpectLaidOut(session);
+    const RECT before = ClientRect(session.Dialog());
+    const RECT areaBefore = WorkArea(session.Dialog());
 
-    const DisplayMode changed(*other);
-    ASSERT_TRUE(changed.Changed());
-    ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN), static_cast<int>(other->dmPelsWidth));
-    RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    ResizeDialog(session, area.right - area.left, area.bottom - area.top);
+    {
+        const DisplayMode changed(*other);
+        ASSERT_TRUE(changed.Changed());
+        ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN), static_cast<int>(other->dmPelsWidth));
+        ASSERT_NE(WorkArea(session.Dialog()), areaBefore);
+        ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+        SCOPED_TRACE("changed");
+        EXPECT_NE(ClientRect(session.Dialog()), before);
+        ExpectFillsTheWorkArea(session);
+        ExpectLaidOut(session);
+    }
+    ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+    SCOPED_TRACE("changed back");
+    EXPECT_EQ(ClientRect(session.Dialog()), before);
+    ExpectFillsTheWorkArea(session);
     ExpectLaidOut(session);
 }
 

@@ -62,8 +62,8 @@ TEST_F(SettingsLayoutTest, FillsTheScreenWithEqualMargins)
 
     // Full screen: the client area spans the work area's width, and the menu
     // bar lies below the dialog along the bottom of the work area.
-    RECT area{}, dialog{}, bar{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const RECT area = WorkArea(session.Dialog());
+    RECT dialog{}, bar{};
     ::GetWindowRect(session.Dialog(), &dialog);
     ::GetWindowRect(session.MenuBarWindow(), &bar);
     POINT origin{0, 0};

@@ -1,0 +1,118 @@
+// The Settings dialog's menu bar while a modal child of the dialog is up: a
+// real tap on it opens nothing and sends nothing, as on a disabled window;
+// once the child has closed, the bar works again. Real taps depend on which
+// window is on top and active: these tests run alone.
+
+#include "tests/editor/SettingsSession.h"
+
+#include "platform/WinApp.h"
+#include "res/resource.h"
+#include "tests/shortcuts/ShortcutTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+// The commands that reach the Settings dialog's queue, seen from its thread.
+std::atomic<HWND> g_dialog{nullptr};
+std::atomic<int> g_commands{0};
+
+LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == g_dialog &&
+        msg->message == WM_COMMAND)
+        ++g_commands;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The centre of the menu bar's button for command, in screen coordinates.
+POINT ButtonOnScreen(HWND toolbar, int command)
+{
+    RECT button{};
+    ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ::ClientToScreen(toolbar, &centre);
+    return centre;
+}
+
+class MenuBarUnderModalTest : public ScratchStartMenuTest {
+protected:
+    void SetUp() override
+    {
+        AddTodayItem(L"Calendar");
+        g_commands = 0;
+    }
+    void TearDown() override
+    {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        g_dialog = nullptr;
+    }
+};
+
+TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
+{
+    const struct {
+        const char* what;
+        UINT command;
+        std::function<HWND(DWORD thread)> waitForChild;
+        std::function<void(HWND child)> closeChild;
+    } cases[] = {
+        {"Save Shortcut dialog", ID_CREATE_SHORTCUT,
+         [](DWORD thread) { return WaitForSaveShortcutDialog(thread); },
+         [](HWND child) { ::PostMessageW(child, WM_COMMAND, IDCANCEL, 0); }},
+        {"save message", ID_SAVE_SETTINGS,
+         [](DWORD thread) { return WaitForMessageBox(thread); }, CloseMessageBox},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsSession session;
+        ASSERT_TRUE(session.Open());
+        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
+        g_dialog = session.Dialog();
+        // In the program Settings is the last active pop-up of the main
+        // window, and so the owner of the dialogs that open from it; here it
+        // stands in for the main window.
+        CWnd settings(session.Dialog());
+        AfxGetApp()->m_pMainWnd = &settings;
+        const HHOOK hook =
+            ::SetWindowsHookExW(WH_GETMESSAGE, CountCommands, nullptr, session.ThreadId());
+        ASSERT_NE(hook, nullptr);
+
+        ::PostMessageW(session.Dialog(), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        const HWND child = c.waitForChild(session.ThreadId());
+        ASSERT_NE(child, nullptr);
+        g_commands = 0;
+
+        const HWND toolbar = session.Toolbar();
+        for (int button : {ID_MENU, IDCANCEL}) {
+            ASSERT_TRUE(TapScreen(ButtonOnScreen(toolbar, button)));
+            ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);
+            ::Sleep(150);
+            ::SendMessageW(child, WM_NULL, 0, 0);
+            EXPECT_EQ(FindThreadWindow(session.ThreadId(), L"#32768"), nullptr)
+                << "a tap on button " << button << " opened a menu";
+        }
+        EXPECT_EQ(g_commands, 0) << "commands that reached the dialog";
+        EXPECT_TRUE(::IsWindowVisible(child));
+
+        c.closeChild(child);
+        ASSERT_TRUE(WaitUntil([child] { return !::IsWindow(child); }));
+        ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+        EXPECT_TRUE(session.Running()) << "Close did not end the dialog behind the child";
+
+        // The bar works again: a tap on Close ends the run.
+        ASSERT_TRUE(TapScreen(ButtonOnScreen(toolbar, IDCANCEL)));
+        EXPECT_TRUE(WaitUntil([&] { return !session.Running(); }));
+        EXPECT_EQ(session.Wait(), IDCANCEL);
+        ::UnhookWindowsHookEx(hook);
+        AfxGetApp()->m_pMainWnd = nullptr;
+    }
+}
+
+} // namespace
