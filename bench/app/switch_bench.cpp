@@ -10,6 +10,7 @@
 // It writes the real Today items and profile store of its prefix, and deletes
 // both when it ends: run it in a prefix of its own (bench/app/switch.sh).
 
+#include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <windows.h>
@@ -26,14 +27,6 @@ namespace {
 const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
 const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
 constexpr int kMaxFailedStarts = 10;
-
-std::wstring WindowsPath(const char* linuxPath)
-{
-    std::wstring path = L"Z:";
-    for (const char* c = linuxPath; *c; ++c)
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
-    return path;
-}
 
 // A device of `count` enabled items; profile 2 names every other one.
 struct Device {
@@ -157,8 +150,8 @@ struct Way {
 bool Measure(int count, int repetitions, int regEvery)
 {
     const Device device(count);
-    const std::wstring pivora = L"\"" + WindowsPath(PIVORA_EXE) + L"\" -p2";
-    const std::wstring bare = L"\"" + WindowsPath(BARE_SWITCH_EXE) + L"\"";
+    const std::wstring pivora = L"\"" + HostPath(PIVORA_EXE) + L"\" -p2";
+    const std::wstring bare = L"\"" + HostPath(BARE_SWITCH_EXE) + L"\"";
     Way ways[] = {
         {"pivora.exe -p2", [&] { Run(pivora); }, {}},
         {"bare_switch.exe", [&] { Run(bare); }, {}},

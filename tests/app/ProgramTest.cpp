@@ -4,6 +4,7 @@
 // keys of the prefix; each test saves the two keys that it changes and puts
 // them back afterwards, which is why the tests run alone.
 
+#include "tests/app/ProgramRun.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
@@ -15,13 +16,9 @@
 
 #include <shlobj.h>
 
-#include <atomic>
 #include <map>
 #include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,52 +27,6 @@ const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
 const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
 // How long a switch may take, start-up and exit included, before it counts as hung.
 constexpr DWORD kProgramTimeoutMs = 20000;
-
-// Moves a key of the real registry aside for the lifetime of the object and
-// puts it back afterwards, exactly as it was (or absent, as it was).
-class SavedKey {
-public:
-    SavedKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))
-    {
-        static int count = 0;
-        m_backup = L"Software\\Pivora Tests\\" + std::to_wstring(::GetCurrentProcessId()) +
-                   L".saved." + std::to_wstring(++count);
-        HKEY original = nullptr;
-        if (::RegOpenKeyExW(m_root, m_path.c_str(), 0, KEY_READ, &original) != ERROR_SUCCESS)
-            return;
-        HKEY backup = nullptr;
-        ::RegCreateKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                          nullptr, &backup, nullptr);
-        m_existed = ::RegCopyTreeW(original, nullptr, backup) == ERROR_SUCCESS;
-        ::RegCloseKey(backup);
-        ::RegCloseKey(original);
-        if (!m_existed)
-            throw std::runtime_error("cannot save a registry key before the test");
-        ::RegDeleteTreeW(m_root, m_path.c_str());
-    }
-    ~SavedKey()
-    {
-        ::RegDeleteTreeW(m_root, m_path.c_str());
-        if (m_existed) {
-            HKEY backup = nullptr, original = nullptr;
-            ::RegOpenKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, KEY_READ, &backup);
-            ::RegCreateKeyExW(m_root, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &original, nullptr);
-            ::RegCopyTreeW(backup, nullptr, original);
-            ::RegCloseKey(original);
-            ::RegCloseKey(backup);
-        }
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_backup.c_str());
-    }
-    SavedKey(const SavedKey&) = delete;
-    SavedKey& operator=(const SavedKey&) = delete;
-
-private:
-    HKEY m_root;
-    std::wstring m_path;
-    std::wstring m_backup;
-    bool m_existed = false;
-};
 
 // "Enabled" of an item of the real Items key; nothing when it has none.
 std::optional<DWORD> ReadEnabled(const std::wstring& item)
@@ -154,146 +105,6 @@ std::map<std::wstring, std::optional<DWORD>> ValuesOfProfile(int index)
     return values;
 }
 
-// A process of its own; one that is still running when the test ends is
-// ended with it, so that a failing test leaves nothing behind.
-class Process {
-public:
-    // Starts suspended: Resume lets it run once the test watches it.
-    explicit Process(const std::wstring& commandLine)
-    {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        std::wstring line = commandLine;
-        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                              nullptr, nullptr, &startup, &m_info))
-            throw std::runtime_error("cannot start a program");
-    }
-    ~Process()
-    {
-        if (!Ended(0))
-            ::TerminateProcess(m_info.hProcess, 99);
-        ::CloseHandle(m_info.hThread);
-        ::CloseHandle(m_info.hProcess);
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    void Resume() const { ::ResumeThread(m_info.hThread); }
-    DWORD Id() const { return m_info.dwProcessId; }
-    bool Ended(DWORD timeoutMs) const
-    {
-        return ::WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
-    }
-    DWORD ExitCode() const
-    {
-        DWORD code = STILL_ACTIVE;
-        ::GetExitCodeProcess(m_info.hProcess, &code);
-        return code;
-    }
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
-
-// Looks, as often as it can, for a visible top-level window of a process,
-// from before the process runs until the watch ends.
-class VisibleWindowWatch {
-public:
-    explicit VisibleWindowWatch(DWORD processId)
-        : m_thread([this, processId] {
-              while (!m_stop) {
-                  if (const HWND window = FindProcessWindow(processId)) {
-                      wchar_t title[64] = L"";
-                      ::GetWindowTextW(window, title, 64);
-                      m_title = title;
-                      m_seen = true;
-                  }
-                  ::Sleep(1);
-              }
-          })
-    {
-    }
-    ~VisibleWindowWatch() { Stop(); }
-    VisibleWindowWatch(const VisibleWindowWatch&) = delete;
-    VisibleWindowWatch& operator=(const VisibleWindowWatch&) = delete;
-
-    // Answers whether a visible window was ever seen, with the title of the last one.
-    bool Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-    const std::wstring& Title() const { return m_title; }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_seen{false};
-    std::wstring m_title;
-    std::thread m_thread;
-};
-
-// The Today-screen stand-in with its log: one line per reading of the Items
-// key, "load" at the start and "refresh" for each reload broadcast, then the
-// items it shows, tab-separated.
-class TodayScreen {
-public:
-    TodayScreen()
-        : m_logPath(LogPath()), m_process(L"\"" + HostPath(TODAY_EXE) + L"\" --log \"" +
-                                          m_logPath + L"\"")
-    {
-        m_process.Resume();
-        if (!WaitUntil([this] { return !Lines().empty() && Window(); }))
-            throw std::runtime_error("the Today screen did not start");
-    }
-    ~TodayScreen()
-    {
-        if (const HWND window = Window())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        m_process.Ended(5000);
-        ::DeleteFileW(m_logPath.c_str());
-    }
-    TodayScreen(const TodayScreen&) = delete;
-    TodayScreen& operator=(const TodayScreen&) = delete;
-
-    HWND Window() const { return FindProcessWindow(m_process.Id()); }
-
-    std::vector<std::wstring> Lines() const
-    {
-        std::vector<std::wstring> lines;
-        std::istringstream log(ReadFileBytes(m_logPath));
-        std::string line;
-        while (std::getline(log, line))
-            lines.push_back(Utf8ToWide(line));
-        return lines;
-    }
-    std::vector<std::wstring> Refreshes() const
-    {
-        std::vector<std::wstring> refreshes;
-        for (const std::wstring& line : Lines())
-            if (line.starts_with(L"refresh"))
-                refreshes.push_back(line);
-        return refreshes;
-    }
-
-private:
-    static std::wstring LogPath()
-    {
-        static int count = 0;
-        wchar_t folder[MAX_PATH] = L"";
-        ::GetTempPathW(MAX_PATH, folder);
-        const std::wstring path = std::wstring(folder) + L"pivora-today-" +
-                                  std::to_wstring(::GetCurrentProcessId()) + L"." +
-                                  std::to_wstring(++count) + L".log";
-        ::DeleteFileW(path.c_str());
-        return path;
-    }
-
-    std::wstring m_logPath;
-    Process m_process;
-};
-
 std::wstring PivoraCommandLine(const std::wstring& arguments)
 {
     const std::wstring program = L"\"" + HostPath(PIVORA_EXE) + L"\"";
@@ -305,15 +116,6 @@ HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)
 {
     return WaitForWindow([&] { return FindProcessWindow(processId, TitleIs(title)); },
                          kProgramTimeoutMs);
-}
-
-// Chooses a combo box's entry as a tap in its drop-down list does.
-void ChooseEntry(HWND dialog, int combo, int index)
-{
-    const HWND control = ::GetDlgItem(dialog, combo);
-    ::SendMessageW(control, CB_SETCURSEL, index, 0);
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(control));
 }
 
 std::wstring ProgramsFolder()
@@ -401,12 +203,12 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
         settings.Resume();
         const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
-        ChooseEntry(dialog, 1005, 1);
+        ChooseComboEntry(dialog, 1005, 1);
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(32776, 0), 0);
 
         const HWND save = WaitForProcessWindow(settings.Id(), L"Save Shortcut");
         ASSERT_NE(save, nullptr) << "the Save Shortcut dialog did not open";
-        ChooseEntry(save, 32776, 1);  // "<Programs>"
+        ChooseComboEntry(save, 32776, 1);  // "<Programs>"
         ::PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
         const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");

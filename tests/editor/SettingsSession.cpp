@@ -165,10 +165,7 @@ bool SettingsSession::SetChecked(const std::wstring& row, bool checked) const
 
 void SettingsSession::SelectProfile(int index) const
 {
-    const CComboBox selector = Selector();
-    selector.SetCurSel(index);
-    ::SendMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS_PROFILE, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(selector.m_hWnd));
+    ChooseComboEntry(m_hwnd, IDC_SETTINGS_PROFILE, index);
 }
 
 void SettingsSession::PostCommand(UINT command) const

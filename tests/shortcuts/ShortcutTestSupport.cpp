@@ -68,9 +68,7 @@ void ChooseLocationAndOk(HWND dialog, const std::wstring& entry)
                                        reinterpret_cast<LPARAM>(entry.c_str()));
     if (!entry.empty() && index == CB_ERR)
         throw std::runtime_error("the location list has no such entry");
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAVE_SHORTCUT_LOCATION, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(combo));
+    ChooseComboEntry(dialog, IDC_SAVE_SHORTCUT_LOCATION, static_cast<int>(index));
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }

@@ -155,6 +155,14 @@ ShownMessage AnswerMessageBox(HWND box)
     return shown;
 }
 
+void ChooseComboEntry(HWND dialog, int comboId, int index)
+{
+    const HWND combo = ::GetDlgItem(dialog, comboId);
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+}
+
 bool TapScreen(POINT at)
 {
     if (!::SetCursorPos(at.x, at.y))

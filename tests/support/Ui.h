@@ -61,6 +61,10 @@ struct ShownMessage {
 // Reads the box, then answers it with its OK button.
 ShownMessage AnswerMessageBox(HWND box);
 
+// Chooses entry index (-1: none) of the dialog's combo box as a tap in its
+// drop-down list does: the selection, then CBN_SELCHANGE to the dialog.
+void ChooseComboEntry(HWND dialog, int comboId, int index);
+
 // A stylus tap at a point of the screen, through the system's input queue:
 // the pointer moves there, the button goes down and comes up. It reaches
 // whatever window is there, disabled or covered windows as the system

@@ -1,0 +1,146 @@
+#include "tests/app/ProgramRun.h"
+
+#include "tests/support/FileContent.h"
+#include "tests/support/HostPaths.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/Ui.h"
+
+#include <sstream>
+#include <stdexcept>
+
+SavedKey::SavedKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))
+{
+    m_backup = L"Software\\Pivora Tests\\" + UniqueName(L"saved");
+    HKEY original = nullptr;
+    if (::RegOpenKeyExW(m_root, m_path.c_str(), 0, KEY_READ, &original) != ERROR_SUCCESS)
+        return;
+    HKEY backup = nullptr;
+    ::RegCreateKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &backup, nullptr);
+    m_existed = ::RegCopyTreeW(original, nullptr, backup) == ERROR_SUCCESS;
+    ::RegCloseKey(backup);
+    ::RegCloseKey(original);
+    if (!m_existed)
+        throw std::runtime_error("cannot save a registry key before the test");
+    ::RegDeleteTreeW(m_root, m_path.c_str());
+}
+
+SavedKey::~SavedKey()
+{
+    ::RegDeleteTreeW(m_root, m_path.c_str());
+    if (m_existed) {
+        HKEY backup = nullptr, original = nullptr;
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, m_backup.c_str(), 0, KEY_READ, &backup);
+        ::RegCreateKeyExW(m_root, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &original, nullptr);
+        ::RegCopyTreeW(backup, nullptr, original);
+        ::RegCloseKey(original);
+        ::RegCloseKey(backup);
+    }
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, m_backup.c_str());
+}
+
+Process::Process(const std::wstring& commandLine)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring line = commandLine;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                          nullptr, nullptr, &startup, &m_info))
+        throw std::runtime_error("cannot start a program");
+}
+
+Process::~Process()
+{
+    if (!Ended(0))
+        ::TerminateProcess(m_info.hProcess, 99);
+    ::CloseHandle(m_info.hThread);
+    ::CloseHandle(m_info.hProcess);
+}
+
+bool Process::Ended(DWORD timeoutMs) const
+{
+    return ::WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD Process::ExitCode() const
+{
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_info.hProcess, &code);
+    return code;
+}
+
+VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
+    : m_thread([this, processId] {
+          while (!m_stop) {
+              if (const HWND window = FindProcessWindow(processId)) {
+                  wchar_t title[64] = L"";
+                  ::GetWindowTextW(window, title, 64);
+                  m_title = title;
+                  m_seen = true;
+              }
+              ::Sleep(1);
+          }
+      })
+{
+}
+
+bool VisibleWindowWatch::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen;
+}
+
+namespace {
+
+std::wstring FreshLogPath()
+{
+    const std::wstring path = TempFolder() + L"\\" + UniqueName(L"pivora-today") + L".log";
+    ::DeleteFileW(path.c_str());
+    return path;
+}
+
+} // namespace
+
+TodayScreen::TodayScreen()
+    : m_logPath(FreshLogPath()),
+      m_process(L"\"" + HostPath(TODAY_EXE) + L"\" --log \"" + m_logPath + L"\"")
+{
+    m_process.Resume();
+    if (!WaitUntil([this] { return !Lines().empty() && Window(); }))
+        throw std::runtime_error("the Today screen did not start");
+}
+
+TodayScreen::~TodayScreen()
+{
+    if (const HWND window = Window())
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    m_process.Ended(5000);
+    ::DeleteFileW(m_logPath.c_str());
+}
+
+HWND TodayScreen::Window() const
+{
+    return FindProcessWindow(m_process.Id());
+}
+
+std::vector<std::wstring> TodayScreen::Lines() const
+{
+    std::vector<std::wstring> lines;
+    std::istringstream log(ReadFileBytes(m_logPath));
+    std::string line;
+    while (std::getline(log, line))
+        lines.push_back(Utf8ToWide(line));
+    return lines;
+}
+
+std::vector<std::wstring> TodayScreen::Refreshes() const
+{
+    std::vector<std::wstring> refreshes;
+    for (const std::wstring& line : Lines())
+        if (line.starts_with(L"refresh"))
+            refreshes.push_back(line);
+    return refreshes;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The whole program in processes of its own: starting and watching them, the
+// Today-screen stand-in beside them, and the real registry keys that they
+// change, put back afterwards.
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Moves a key of the real registry aside for the lifetime of the object and
+// puts it back afterwards, exactly as it was (or absent, as it was).
+class SavedKey {
+public:
+    SavedKey(HKEY root, std::wstring path);
+    ~SavedKey();
+    SavedKey(const SavedKey&) = delete;
+    SavedKey& operator=(const SavedKey&) = delete;
+
+private:
+    HKEY m_root;
+    std::wstring m_path;
+    std::wstring m_backup;
+    bool m_existed = false;
+};
+
+// A process of its own; one that is still running when the test ends is
+// ended with it, so that a failing test leaves nothing behind.
+class Process {
+public:
+    // Starts suspended: Resume lets it run once the test watches it.
+    explicit Process(const std::wstring& commandLine);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void Resume() const { ::ResumeThread(m_info.hThread); }
+    DWORD Id() const { return m_info.dwProcessId; }
+    bool Ended(DWORD timeoutMs) const;
+    DWORD ExitCode() const;
+
+private:
+    PROCESS_INFORMATION m_info{};
+};
+
+// Looks, as often as it can, for a visible top-level window of a process,
+// from before the process runs until the watch ends.
+class VisibleWindowWatch {
+public:
+    explicit VisibleWindowWatch(DWORD processId);
+    ~VisibleWindowWatch() { Stop(); }
+    VisibleWindowWatch(const VisibleWindowWatch&) = delete;
+    VisibleWindowWatch& operator=(const VisibleWindowWatch&) = delete;
+
+    // Answers whether a visible window was ever seen, with the title of the last one.
+    bool Stop();
+    const std::wstring& Title() const { return m_title; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_seen{false};
+    std::wstring m_title;
+    std::thread m_thread;
+};
+
+// The Today-screen stand-in (today.exe) with its log: one line per reading of
+// the Items key, "load" at the start and "refresh" for each reload broadcast,
+// then the items it shows, tab-separated.
+class TodayScreen {
+public:
+    TodayScreen();
+    ~TodayScreen();
+    TodayScreen(const TodayScreen&) = delete;
+    TodayScreen& operator=(const TodayScreen&) = delete;
+
+    HWND Window() const;
+    std::vector<std::wstring> Lines() const;
+    std::vector<std::wstring> Refreshes() const;
+
+private:
+    std::wstring m_logPath;
+    Process m_process;
+};
