@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 std::wstring ItemValueName(size_t position)
@@ -44,7 +46,9 @@ bool IsItemValueName(const std::wstring& name, size_t count)
 }
 
 // Deletes every value of key but Today1..Today<count>; all names are read
-// before the first deletion.
+// before the first deletion. A name with a zero character in it cannot be
+// deleted: the call would take the part before the zero, which may name
+// another value, such as one just written.
 bool DeleteOtherValues(const RegKey& key, size_t count)
 {
     std::vector<std::wstring> stale;
@@ -54,8 +58,54 @@ bool DeleteOtherValues(const RegKey& key, size_t count)
             stale.push_back(name);
     bool deleted = true;
     for (const std::wstring& value : stale)
-        deleted = key.DeleteValue(value) == ERROR_SUCCESS && deleted;
+        deleted = value.find(L'\0') == std::wstring::npos &&
+                  key.DeleteValue(value) == ERROR_SUCCESS && deleted;
     return deleted;
+}
+
+// Every value of key, read before a save changes any; false when one cannot
+// be read.
+bool ReadAllValues(const RegKey& key, std::vector<RegValue>& values)
+{
+    values.clear();
+    RegValue value;
+    LONG status = ERROR_SUCCESS;
+    for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index)
+        values.push_back(value);
+    return status == ERROR_NO_MORE_ITEMS;
+}
+
+// Writes list as Today1..Today<size>, stopping at the first write that fails.
+bool WriteList(const RegKey& key, const ProfileList& list)
+{
+    for (size_t position = 0; position < list.size(); ++position)
+        if (key.SetString(ItemValueName(position), list[position]) != ERROR_SUCCESS)
+            return false;
+    return true;
+}
+
+// Makes key hold the values it held before a save again: every value that it
+// did not hold goes, and every value that it held is set to its old type and
+// data. A name with a zero character in it cannot be given to the registry's
+// calls by name, so such a value is left as it is; nothing by name can have
+// changed it. The save has failed whether or not this succeeds.
+void PutBackValues(const RegKey& key, std::vector<RegValue> before)
+{
+    const auto byName = [](const RegValue& a, const RegValue& b) {
+        return CompareNames(a.name, b.name) < 0;
+    };
+    std::ranges::sort(before, byName);
+    std::vector<std::wstring> added;
+    RegValue probe;
+    for (DWORD index = 0; key.EnumValue(index, probe.name) == ERROR_SUCCESS; ++index)
+        if (!std::ranges::binary_search(before, probe, byName))
+            added.push_back(probe.name);
+    for (const std::wstring& name : added)
+        key.DeleteValue(name);
+    for (const RegValue& value : before)
+        if (value.name.find(L'\0') == std::wstring::npos)
+            key.SetValue(value.name, value.type, value.data.data(),
+                         static_cast<DWORD>(value.data.size()));
 }
 
 } // namespace
@@ -91,9 +141,10 @@ void LoadEditProfiles()
         LoadEditProfile(index);
 }
 
-// The profile is written over its existing key rather than into a fresh one:
-// if the key cannot be created, or a write fails, the profile that was stored
-// stays readable instead of being lost.
+// The profile is written over its existing key rather than into a fresh one,
+// and what the key held is read first: if the key cannot be created or read,
+// nothing is written, and if a write or the clean-up fails part-way, what it
+// held is put back. The profile holds either the new list or what it held.
 bool SaveEditProfile(int index)
 {
     if (!IsProfileIndex(index))
@@ -101,12 +152,14 @@ bool SaveEditProfile(int index)
     RegKey profile;
     if (profile.Create(HKEY_CURRENT_USER, ProfileKeyPath(index)) != ERROR_SUCCESS)
         return false;
+    std::vector<RegValue> before;
+    if (!ReadAllValues(profile, before))
+        return false;
     const ProfileList& list = g_editProfiles[index];
-    bool written = true;
-    for (size_t position = 0; position < list.size(); ++position)
-        written = profile.SetString(ItemValueName(position), list[position]) == ERROR_SUCCESS &&
-                  written;
-    return written && DeleteOtherValues(profile, list.size());
+    if (WriteList(profile, list) && DeleteOtherValues(profile, list.size()))
+        return true;
+    PutBackValues(profile, std::move(before));
+    return false;
 }
 
 void DeleteStoredProfiles()

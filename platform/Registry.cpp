@@ -71,6 +71,32 @@ LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
     return status;
 }
 
+LONG RegKey::EnumValue(DWORD index, RegValue& value) const
+{
+    std::vector<wchar_t> name(16384);
+    for (;;) {
+        DWORD length = static_cast<DWORD>(name.size());
+        DWORD bytes = 0;
+        LONG status = RegEnumValueW(m_key, index, name.data(), &length, nullptr, nullptr, nullptr,
+                                    &bytes);
+        if (status != ERROR_SUCCESS)
+            return status;
+        std::vector<BYTE> data(bytes);
+        length = static_cast<DWORD>(name.size());
+        status = RegEnumValueW(m_key, index, name.data(), &length, nullptr, &value.type,
+                               data.data(), &bytes);
+        // Another program may make the value larger between the two calls.
+        if (status == ERROR_MORE_DATA)
+            continue;
+        if (status == ERROR_SUCCESS) {
+            value.name.assign(name.data(), length);
+            data.resize(bytes);
+            value.data = std::move(data);
+        }
+        return status;
+    }
+}
+
 LONG RegKey::ProbeValue(const std::wstring& name, DWORD& bytes) const
 {
     bytes = 0;

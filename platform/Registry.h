@@ -18,6 +18,13 @@ enum class KeyAccess {
     Write,  // read, set and delete values, and flush (which needs the right to read)
 };
 
+// One value of a key, whole: its name as the key holds it, its type and data.
+struct RegValue {
+    std::wstring name;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
 // Owns one open key and closes it exactly once. A failed Open or Create
 // leaves nothing to close.
 class RegKey {
@@ -45,6 +52,10 @@ public:
     LONG EnumSubkey(DWORD index, std::wstring& name) const;
     // The name of the value at index; any failure ends an enumeration.
     LONG EnumValue(DWORD index, std::wstring& name) const;
+    // The value at index with its type and data, read by its place rather
+    // than by its name, so that a name no call could take (one with a zero
+    // character in it) is read as well.
+    LONG EnumValue(DWORD index, RegValue& value) const;
     // Without a buffer: ERROR_SUCCESS when the value exists, with its size in bytes.
     LONG ProbeValue(const std::wstring& name, DWORD& bytes) const;
     // Copies at most `bytes` bytes of the value's data; `bytes` becomes the size copied.

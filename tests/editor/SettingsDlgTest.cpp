@@ -3,6 +3,7 @@
 
 #include "tests/editor/SettingsSession.h"
 
+#include "engine/ProfileStore.h"
 #include "engine/Profiles.h"
 #include "engine/TodayItems.h"
 #include "res/resource.h"
@@ -294,6 +295,32 @@ TEST_F(SettingsDialogTest, FailedSaveReportsItAndLosesNothing)
     Save(session);
     EXPECT_EQ(StoredProfile(0), (Names{L"Tasks"}));
     EXPECT_EQ(StoredProfile(1), (Names{L"Date", L"Tasks"}));
+}
+
+// A value whose name holds a zero character cannot be deleted by name, so
+// the save of its profile fails after its writes: it reports the failure and
+// puts back what the profile held.
+TEST_F(SettingsDialogTest, SaveThatFailsPartWayReportsItAndKeepsTheStore)
+{
+    AddItems({L"Calendar", L"Date", L"Tasks"});
+    StoreProfile(0, {L"Calendar"});
+    StoreProfile(1, {L"Tasks"});
+    StoreProfile(2, {});
+    SetZeroNamedString(HKEY_CURRENT_USER, ProfileKeyPath(0), std::wstring(L"Odd\0name", 8),
+                       L"Z");
+    const Names stored = StoreSnapshot();
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Date", true);
+    session.SetChecked(L"Tasks", true);
+    const ShownMessage failed = session.CommandMessage(ID_SAVE_SETTINGS);
+
+    EXPECT_EQ(failed.text, L"Error saving profiles.");
+    EXPECT_EQ(StoreSnapshot(), stored) << "profile 1 as it was, the others saved as they were";
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar"}));
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Date", L"Tasks"}))
+        << "the edits stay for another try";
 }
 
 // The selector can be left without a selection (CB_SETCURSEL -1): nothing is

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <optional>
 
@@ -285,6 +286,49 @@ TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangin
     g_editProfiles = {ProfileList{L"New"}, ProfileList{L"New"}, ProfileList{}};
     EXPECT_FALSE(SaveAllProfiles());
     EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+}
+
+// A value whose name holds a zero character cannot be deleted by name: a save
+// of its profile writes the new list and then fails in its clean-up, a real
+// fault part-way, after which the profile must hold exactly what it held.
+TEST_F(ProfileStoreTest, AProfileWhoseSaveFailsPartWayKeepsWhatItHeld)
+{
+    const DWORD seven = 7;
+    const auto* sevenBytes = reinterpret_cast<const BYTE*>(&seven);
+    const std::vector<std::pair<std::wstring, RawValue>> held = {
+        {L"Today1", StoredName(L"A")},
+        {L"today2", StoredName(L"B")},
+        {L"Today3", {REG_EXPAND_SZ, Utf16Bytes(std::wstring(L"C\0", 2))}},
+        {L"Foo", {REG_DWORD, {sevenBytes, sevenBytes + sizeof seven}}},
+        {L"Today5", StoredName(L"E")},
+    };
+    const ProfileList lists[] = {
+        {}, {L"New"}, {L"One", L"Two", L"Three", L"Four", L"Five", L"Six"}};
+    // The second name reads, by the part before its zero, as a name just written.
+    const std::wstring zeroNames[] = {std::wstring(L"Odd\0name", 8), std::wstring(L"Today1\0", 7)};
+    for (const std::wstring& zeroNamed : zeroNames)
+        for (const ProfileList& list : lists) {
+            SCOPED_TRACE(testing::PrintToString(zeroNamed) + " saved with " +
+                         std::to_string(list.size()) + " names");
+            RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+            Store(2, held);
+            SetZeroNamedString(HKEY_CURRENT_USER, ProfilePath(2), zeroNamed, L"Z");
+            const RegistryTree before = ReadTree(HKEY_CURRENT_USER, ProfilePath(2));
+            std::vector<std::wstring> namesBefore = ValueNames(HKEY_CURRENT_USER, ProfilePath(2));
+            std::ranges::sort(namesBefore);
+            g_editProfiles = {ProfileList{L"First"}, list, ProfileList{L"Third"}};
+
+            EXPECT_FALSE(SaveAllProfiles());
+
+            EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, ProfilePath(2)), before);
+            std::vector<std::wstring> namesAfter = ValueNames(HKEY_CURRENT_USER, ProfilePath(2));
+            std::ranges::sort(namesAfter);
+            EXPECT_EQ(namesAfter, namesBefore);
+            EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0])) << "the others are saved";
+            EXPECT_EQ(StoredValues(3), FormatOf(g_editProfiles[2]));
+            LoadBarProfiles();
+            EXPECT_EQ(g_barProfiles[1], (ProfileList{L"A", L"B", L"C"}));
+        }
 }
 
 // A store root created volatile takes only volatile profile keys: the keys

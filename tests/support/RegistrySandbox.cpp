@@ -1,6 +1,7 @@
 #include "tests/support/RegistrySandbox.h"
 
 #include <sddl.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -76,6 +77,26 @@ void RegistrySandbox::BreakUserRoot()
 void RegistrySandbox::RestoreUserRoot()
 {
     RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+}
+
+void SetZeroNamedString(HKEY root, const std::wstring& path, const std::wstring& name,
+                        const std::wstring& text)
+{
+    using SetValueKey = NTSTATUS(NTAPI*)(HANDLE, PUNICODE_STRING, ULONG, ULONG, PVOID, ULONG);
+    const auto setValueKey = reinterpret_cast<SetValueKey>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+    if (name.find(L'\0') == std::wstring::npos || !setValueKey)
+        throw std::runtime_error("no name with a zero in it, or no native call to store it");
+    const HKEY key = CreateOrThrow(root, path);
+    std::wstring buffer = name;
+    const auto bytes = static_cast<USHORT>(buffer.size() * sizeof(wchar_t));
+    UNICODE_STRING counted{bytes, bytes, buffer.data()};
+    std::wstring data = text;
+    const NTSTATUS status = setValueKey(key, &counted, 0, REG_SZ, data.data(),
+                                        static_cast<ULONG>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    if (status != 0)
+        throw std::runtime_error("cannot store a value named with a zero");
 }
 
 ReadOnlyBranch::ReadOnlyBranch(HKEY root, const std::wstring& path)
