@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -98,10 +99,7 @@ void CMenuBar::MoveAlong(const RECT& area)
         return;
     ::SetWindowPos(m_hWnd, nullptr, area.left, area.bottom - m_height, area.right - area.left,
                    m_height, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    ::SetWindowPos(m_toolbar, nullptr, 0, 0, client.right, client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitButtonsToBar();
 }
 
 bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)
@@ -141,10 +139,24 @@ bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)
 
     ::SendMessageW(m_toolbar, TB_ADDBUTTONSW, buttons.size(),
                    reinterpret_cast<LPARAM>(buttons.data()));
-    ::SendMessageW(m_toolbar, TB_AUTOSIZE, 0, 0);
+    FitButtonsToBar();
     m_menu = std::move(menu);
     m_dropDowns = std::move(dropDowns);
     return true;
+}
+
+// The toolbar makes its buttons as high as their captions; it lies across the
+// bar's inside with its buttons centred on the bar's height.
+void CMenuBar::FitButtonsToBar()
+{
+    ::SendMessageW(m_toolbar, TB_AUTOSIZE, 0, 0);
+    RECT client{}, button{};
+    ::GetClientRect(m_hWnd, &client);
+    int height = client.bottom;
+    if (::SendMessageW(m_toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button)))
+        height = std::min<int>(button.bottom, client.bottom);
+    ::SetWindowPos(m_toolbar, nullptr, 0, (client.bottom - height) / 2, client.right, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CMenuBar::OnNotify(const NMHDR& header)
@@ -194,7 +206,7 @@ LRESULT CALLBACK CMenuBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     switch (message) {
     case kDeviceInsertButton: {
         const LRESULT inserted = ::SendMessageW(bar->m_toolbar, TB_INSERTBUTTONW, wParam, lParam);
-        ::SendMessageW(bar->m_toolbar, TB_AUTOSIZE, 0, 0);
+        bar->FitButtonsToBar();
         return inserted;
     }
     case WM_MOUSEACTIVATE:

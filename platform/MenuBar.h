@@ -68,6 +68,7 @@ private:
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void FitButtonsToBar();
     LRESULT OnNotify(const NMHDR& header);
     void OpenDropDown(int command);
     void SendCommand(int command) const;
