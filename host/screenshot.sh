@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
-# host/screenshot.sh [BUILD]: takes the README's screenshots on the demo device,
-# on a virtual VGA screen (Xvfb, 480x640, 24 bits), and saves them as
-# docs/<shot>.png. BUILD is the build folder, build/ unless given; what the
-# shots need is built there first.
+# host/screenshot.sh [--qvga] [BUILD]: takes the README's screenshots on the
+# demo device, on a virtual screen of the device's size (Xvfb, 24 bits). The
+# device is a VGA one (480x640 pixels at 192 dots per inch), whose shots are
+# saved as docs/<shot>.png, unless --qvga asks for a QVGA one (240x320 at 96),
+# whose shots go to BUILD/docs-qvga/<shot>.png. BUILD is the build folder,
+# build/ unless given; what the shots need is built there first.
 #
 # Every shot starts on a freshly seeded device with the Today screen shown.
 # Its function then brings pivora to the state to show; the screen is taken
 # when the function returns, and the session is ended. To add a shot, write a
 # function shot_<name> and add <name> to the list "shots". The device's
-# helpers (host/demo/device.sh) start pivora, wait for a window, and tap.
+# helpers (host/demo/device.sh) start pivora, wait for a window, and tap at
+# points, which both devices have 240x320 of.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
+source "$here/demo/device.sh"
 
 if [ "${1:-}" != --on-virtual-screen ]; then
+    device=vga
+    if [ "${1:-}" = --qvga ]; then
+        device=qvga
+        shift
+    fi
+    device_select "$device"
     build=${1:-$root/build}
     "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick
     cmake -S "$root" -B "$build" >/dev/null
     cmake --build "$build" -j "$(nproc)" --target pivora today tap
-    exec xvfb-run -a -s '-screen 0 480x640x24' "$0" --on-virtual-screen "$build"
+    exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
+        "$0" --on-virtual-screen "$device" "$build"
 fi
-build=$2
-source "$here/demo/device.sh"
+device=$2 build=$3
+if [ "$device" = vga ]; then
+    out=$root/docs
+else
+    out=$(cd "$build" && pwd)/docs-qvga
+fi
 
 # The profile bar over the Today screen, as it opens.
 shot_bar() {
@@ -40,7 +55,7 @@ shot_today-profile2() {
 shot_settings-menu() {
     device_start_pivora -p0
     device_wait_window Settings
-    device_tap 20 627
+    device_tap 10 307
     sleep 0.5
 }
 
@@ -48,7 +63,7 @@ shot_settings-menu() {
 # (its second item, which opens above the menu bar).
 shot_save-shortcut() {
     shot_settings-menu
-    device_tap 60 577
+    device_tap 30 266
     device_wait_window "Save Shortcut"
 }
 
@@ -56,10 +71,10 @@ shots=(bar today-profile2 settings-menu save-shortcut)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do
-    device_init "$build"
+    device_init "$build" "$device"
     device_start_today
     "shot_$name"
-    device_screenshot "$root/docs/$name.png"
+    device_screenshot "$out/$name.png"
     device_end
-    echo "docs/$name.png"
+    echo "$out/$name.png"
 done

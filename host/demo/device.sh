@@ -5,16 +5,23 @@
 # session starts from the same device: the registry of device.reg and the
 # Today items' libraries in C:\windows.
 #
-# device_init BUILD        select the demo prefix, create it once, end any
-#                          session that an earlier run left in it (its display
-#                          may be gone), and seed it
+# Two devices, both real Pocket PC screens: "vga", 480x640 pixels at 192 dots
+# per inch, and "qvga", 240x320 at 96. Both are 240x320 points, a point being
+# a pixel at 96 dots per inch; taps are given in points.
+#
+# device_select DEVICE     set device_width, device_height (pixels) and
+#                          device_dpi for vga or qvga; fails for any other
+# device_init BUILD DEVICE select the device and the demo prefix, create the
+#                          prefix once, end any session that an earlier run
+#                          left in it (its display may be gone), give it the
+#                          device's dots per inch, and seed it
 # device_seed              the Today items, the profiles and the libraries anew
 # device_shown             print the Today items shown, one a line
 # device_start_today       start the Today screen; wait until it is on screen
 # device_start_pivora ARG  start pivora.exe with ARGs; its pid in $pivora_pid
 # device_wait_pivora       wait until pivora.exe ends; answers its exit code
 # device_wait_window TITLE wait until a window with that title is on screen
-# device_tap X Y           a stylus tap on the screen
+# device_tap X Y           a stylus tap on the screen at X, Y in points
 # device_screenshot FILE   the whole screen as PNG, once drawing has settled
 # device_close_today       close the Today screen as its owner would
 # device_end               end the session and wait until it has ended
@@ -24,7 +31,16 @@ repo_dir=$(dirname "$(dirname "$demo_dir")")
 # The library that device.reg names for "Weather" has been removed from the device.
 demo_missing_libraries="weathertoday.dll"
 
+device_select() {
+    case "$1" in
+        vga) device_width=480 device_height=640 device_dpi=192 ;;
+        qvga) device_width=240 device_height=320 device_dpi=96 ;;
+        *) echo "No demo device \"$1\": vga or qvga." >&2; return 1 ;;
+    esac
+}
+
 device_init() {
+    device_select "$2"
     build_dir=$(cd "$1" && pwd)
     wine64=$(sed -n 's/^WINE64:FILEPATH=//p' "$build_dir/CMakeCache.txt")
     wineserver=$(dirname "$wine64")/wineserver
@@ -35,7 +51,7 @@ device_init() {
     today_pid="" pivora_pid=""
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
-    "$repo_dir/cmake/wine-prefix.sh" "$wine64" "$WINEPREFIX" x11
+    "$repo_dir/cmake/wine-prefix.sh" "$wine64" "$WINEPREFIX" x11 "$device_dpi"
     device_seed
 }
 
@@ -90,7 +106,7 @@ device_wait_window() {
 }
 
 device_tap() {
-    "$wine64" "$tap_exe" "$1" "$2" >/dev/null 2>&1 </dev/null
+    "$wine64" "$tap_exe" $(($1 * device_dpi / 96)) $(($2 * device_dpi / 96)) >/dev/null 2>&1 </dev/null
 }
 
 # Wine draws a window into memory and hands it to the X server shortly after.

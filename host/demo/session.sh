@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# host/demo/session.sh headless|display BUILD [pivora arguments...]
+# host/demo/session.sh headless|display BUILD vga|qvga [pivora arguments...]
 # One session on a freshly seeded demo device: the Today screen, then
 # pivora.exe with the arguments; prints the Today items shown before and after.
 # "display": the user drives pivora; the session ends when the Today screen is
@@ -7,12 +7,12 @@
 # BUILD/demo/ once pivora has shown a window or ended; a window that waits for
 # a user is then ended the way a user would end it.
 set -euo pipefail
-mode=$1 build=$2
-shift 2
+mode=$1 build=$2 device=$3
+shift 3
 source "$(dirname "$0")/device.sh"
 
 trap device_end EXIT
-device_init "$build"
+device_init "$build" "$device"
 echo "Today items shown before:"
 device_shown
 device_start_today
@@ -32,7 +32,7 @@ if [ "$mode" = display ]; then
     device_wait_pivora || status=$?
 else
     name=$(printf '%s' "$*" | tr -c 'A-Za-z0-9-' '_')
-    shot=$build_dir/demo/pivora${name:+_$name}.png
+    shot=$build_dir/demo/$device/pivora${name:+_$name}.png
     while kill -0 "$pivora_pid" 2>/dev/null && ! pivora_on_screen; do
         sleep 0.1
     done
@@ -41,7 +41,7 @@ else
         # A tap on the Today screen, below the bar, takes the activation from
         # the bar, which ends on that. A window that stays (the Settings
         # dialog) is asked to close.
-        device_tap 240 610
+        device_tap 120 305
         sleep 2
         if kill -0 "$pivora_pid" 2>/dev/null; then
             "$wine64" taskkill /im pivora.exe >/dev/null 2>&1 </dev/null || true

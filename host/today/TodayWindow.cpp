@@ -1,6 +1,7 @@
 #include "host/today/TodayWindow.h"
 
 #include "host/today/ShownItems.h"
+#include "platform/Metrics.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -14,9 +15,10 @@ constexpr WPARAM kTodayReloadFlag = 0xF2;
 constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kClockPeriodMs = 15000;
 
-// The device's own VGA screen; a larger desktop gets a window of this size.
-constexpr int kScreenWidth = 480;
-constexpr int kScreenHeight = 640;
+// The device's screen at 96 dots per inch, a QVGA screen; a larger desktop
+// gets a window of this size at its dots per inch.
+constexpr int kScreenWidthAt96Dpi = 240;
+constexpr int kScreenHeightAt96Dpi = 320;
 
 constexpr COLORREF kTitleTop = RGB(0x1B, 0x5F, 0xC9);
 constexpr COLORREF kTitleBottom = RGB(0x0B, 0x3A, 0x8C);
@@ -109,8 +111,9 @@ bool TodayWindow::Create(HINSTANCE instance)
 
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    const int width = std::min<int>(kScreenWidth, area.right - area.left);
-    const int height = std::min<int>(kScreenHeight, area.bottom - area.top);
+    m_dpi = ScreenDpi();
+    const int width = std::min<int>(Scaled(kScreenWidthAt96Dpi), area.right - area.left);
+    const int height = std::min<int>(Scaled(kScreenHeightAt96Dpi), area.bottom - area.top);
     const int x = area.left + (area.right - area.left - width) / 2;
     const int y = area.top + (area.bottom - area.top - height) / 2;
     return ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, L"Today", WS_POPUP | WS_VISIBLE, x, y,

@@ -20,8 +20,10 @@ public:
     TodayWindow(const TodayWindow&) = delete;
     TodayWindow& operator=(const TodayWindow&) = delete;
 
-    // Creates and shows the window, centred in the work area at the size of a
-    // VGA Pocket PC screen or less. False when it could not be created.
+    // Creates and shows the window, centred in the work area at the size of
+    // the device's screen at this screen's dots per inch (240x320 at 96, a
+    // QVGA device; 480x640 at 192, a VGA one) or less. False when it could
+    // not be created.
     bool Create(HINSTANCE instance);
 
 private:
@@ -41,14 +43,15 @@ private:
     void AppendToLog(const char* event) const;
     void Draw(HDC dc, const RECT& client) const;
     RECT CloseMark() const;
-    // Lengths scale with the window's width, as on the device, whose VGA
-    // screen doubles the 240-pixel design.
-    int Scaled(int length) const { return length * m_width / 240; }
+    // The design's lengths are pixels at 96 dots per inch; they scale with
+    // the screen's, as on the device, whose VGA screen doubles them.
+    int Scaled(int length) const { return ::MulDiv(length, m_dpi, 96); }
     Font MakeFont(int height, int weight) const;
 
     std::wstring m_logPath;
     std::vector<std::wstring> m_items;
     HWND m_hwnd = nullptr;
     int m_width = 240;
+    int m_dpi = 96;
     Font m_titleFont, m_dateFont, m_itemFont, m_badgeFont, m_noteFont;
 };
