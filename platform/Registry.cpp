@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include <algorithm>
+
 namespace {
 
 REGSAM Rights(KeyAccess access)
@@ -74,20 +76,18 @@ LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
 LONG RegKey::EnumValue(DWORD index, RegValue& value) const
 {
     std::vector<wchar_t> name(16384);
+    // Most values fit at once; a larger one says its size and is read again,
+    // as is one that another program makes larger in between.
+    std::vector<BYTE> data(512);
     for (;;) {
         DWORD length = static_cast<DWORD>(name.size());
-        DWORD bytes = 0;
-        LONG status = RegEnumValueW(m_key, index, name.data(), &length, nullptr, nullptr, nullptr,
-                                    &bytes);
-        if (status != ERROR_SUCCESS)
-            return status;
-        std::vector<BYTE> data(bytes);
-        length = static_cast<DWORD>(name.size());
-        status = RegEnumValueW(m_key, index, name.data(), &length, nullptr, &value.type,
-                               data.data(), &bytes);
-        // Another program may make the value larger between the two calls.
-        if (status == ERROR_MORE_DATA)
+        DWORD bytes = static_cast<DWORD>(data.size());
+        const LONG status = RegEnumValueW(m_key, index, name.data(), &length, nullptr,
+                                          &value.type, data.data(), &bytes);
+        if (status == ERROR_MORE_DATA) {
+            data.resize(std::max<size_t>(bytes, data.size() * 2));
             continue;
+        }
         if (status == ERROR_SUCCESS) {
             value.name.assign(name.data(), length);
             data.resize(bytes);

@@ -208,6 +208,9 @@ TEST_F(ProfileStoreTest, ASavedProfileHoldsExactlyItsList)
          {L"Calendar", L"Tasks"}},
         {"a long name and one beyond the Basic Multilingual Plane", {},
          {longName, unicodeName}},
+        {"a long name held before",
+         {{L"Today1", StoredName(longName)}, {L"Today2", StoredName(L"B")}},
+         {L"Calendar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,12 +296,14 @@ TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangin
 // fault part-way, after which the profile must hold exactly what it held.
 TEST_F(ProfileStoreTest, AProfileWhoseSaveFailsPartWayKeepsWhatItHeld)
 {
+    // Longer than a first read takes at once.
+    const std::wstring longName(3000, L'C');
     const DWORD seven = 7;
     const auto* sevenBytes = reinterpret_cast<const BYTE*>(&seven);
     const std::vector<std::pair<std::wstring, RawValue>> held = {
         {L"Today1", StoredName(L"A")},
         {L"today2", StoredName(L"B")},
-        {L"Today3", {REG_EXPAND_SZ, Utf16Bytes(std::wstring(L"C\0", 2))}},
+        {L"Today3", {REG_EXPAND_SZ, Utf16Bytes(longName + L'\0')}},
         {L"Foo", {REG_DWORD, {sevenBytes, sevenBytes + sizeof seven}}},
         {L"Today5", StoredName(L"E")},
     };
@@ -327,7 +332,7 @@ TEST_F(ProfileStoreTest, AProfileWhoseSaveFailsPartWayKeepsWhatItHeld)
             EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0])) << "the others are saved";
             EXPECT_EQ(StoredValues(3), FormatOf(g_editProfiles[2]));
             LoadBarProfiles();
-            EXPECT_EQ(g_barProfiles[1], (ProfileList{L"A", L"B", L"C"}));
+            EXPECT_EQ(g_barProfiles[1], (ProfileList{L"A", L"B", longName}));
         }
 }
 
