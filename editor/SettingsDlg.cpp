@@ -9,6 +9,34 @@
 #include "shortcuts/ProfileShortcut.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The positions of `rows` in the order in which the sorted list takes them
+// fastest. The list puts a new row before the first of its rows that its
+// text comparison (lstrcmpW) does not place before it, searching from the
+// top: rows in catalogue order, which is nearly ascending, each search the
+// whole list. In descending order each row stops at the top row at once. The
+// rows end in the same places either way, rows that compare equal included:
+// the stable sort keeps their catalogue order, and each goes above the others.
+std::vector<size_t> ListInsertionOrder(const ProfileList& rows)
+{
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&rows](size_t a, size_t b) {
+        return ::lstrcmpW(rows[a].c_str(), rows[b].c_str()) > 0;
+    });
+    return order;
+}
+
+bool NameBefore(const TodayItemName& a, const TodayItemName& b)
+{
+    return CompareNames(a, b) < 0;
+}
+
+} // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
@@ -61,11 +89,14 @@ BOOL CSettingsDlg::OnInitDialog()
     m_itemList.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     LayoutControls();
 
-    // The list sorts each row into its place, its check box unchecked.
+    // The list sorts each row into its place, its check box unchecked. With
+    // its drawing held off it does not scroll and redraw for every row.
     BuildItemCatalogue();
-    for (size_t i = 0; i < g_itemCatalogue.size(); ++i)
+    m_itemList.SetRedraw(FALSE);
+    for (const size_t i : ListInsertionOrder(g_itemCatalogue))
         m_itemList.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0,
                               0, 0, 0);
+    m_itemList.SetRedraw(TRUE);
     LoadEditProfiles();
 
     // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
@@ -116,20 +147,23 @@ void CSettingsDlg::OnSize(WPARAM, LPARAM)
 }
 
 // Checks exactly the rows that the selected profile names at least once.
-// Names that match no row stay in the profile.
+// Names that match no row stay in the profile. The names are sorted by
+// CompareNames and each row is looked up among them by the same comparison:
+// a row is found exactly when CompareNames finds it equal to one of them.
 void CSettingsDlg::ApplyChecks()
 {
     const int selected = m_profileCombo.GetCurSel();
     if (!IsProfileIndex(selected))
         return;
-    const ProfileList& profile = g_editProfiles[selected];
+    ProfileList names = g_editProfiles[selected];
+    std::sort(names.begin(), names.end(), NameBefore);
+    m_itemList.SetRedraw(FALSE);
     for (int row = 0; row < m_itemList.GetItemCount(); ++row) {
-        m_itemList.SetCheck(row, FALSE);
         const std::wstring text = m_itemList.GetItemText(row, 0);
-        for (const TodayItemName& name : profile)
-            if (CompareNames(name, text) == 0)
-                m_itemList.SetCheck(row, TRUE);
+        m_itemList.SetCheck(row, std::binary_search(names.begin(), names.end(), text, NameBefore));
     }
+    m_itemList.SetRedraw(TRUE);
+    m_itemList.Invalidate();
     m_shownProfile = selected;
 }
 
@@ -149,13 +183,10 @@ void CSettingsDlg::CommitChecks()
         if (m_itemList.GetCheck(row))
             committed.push_back(rows.back());
     }
-    const auto before = [](const std::wstring& a, const std::wstring& b) {
-        return CompareNames(a, b) < 0;
-    };
-    std::ranges::sort(rows, before);
+    std::ranges::sort(rows, NameBefore);
     ProfileList& profile = g_editProfiles[m_shownProfile];
     for (const TodayItemName& name : profile)
-        if (!std::ranges::binary_search(rows, name, before))
+        if (!std::ranges::binary_search(rows, name, NameBefore))
             committed.push_back(name);
     profile = std::move(committed);
 }

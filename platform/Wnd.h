@@ -37,6 +37,10 @@ public:
     // Centres the window on its owner, or on the screen's work area without one.
     void CenterWindow() const;
     BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
+    // FALSE holds off the window's drawing and its upkeep, TRUE resumes them;
+    // Invalidate then draws what changed meanwhile.
+    void SetRedraw(BOOL redraw = TRUE) const { SendMessage(WM_SETREDRAW, redraw); }
+    void Invalidate(BOOL erase = TRUE) const { ::InvalidateRect(m_hWnd, nullptr, erase); }
 
     void SetWindowText(const std::wstring& text) const { ::SetWindowTextW(m_hWnd, text.c_str()); }
     std::wstring GetWindowText() const;

@@ -1,12 +1,23 @@
-// How long the Settings dialog takes to be ready with 1000 offered items and
-// three profiles of 1000 names each, beside a plain sorted list view with
-// check boxes filled with the same 1000 rows, in the same run. Prints the
-// median of several runs of each and their ratio, then the parts of the
-// dialog's initialisation that can be timed on their own.
+// settings_bench.exe: the Settings dialog made ready with 1,000 and 10,000
+// offered Today items and three profiles that each name every item, beside
+// its floor in the same run: the same registry reads made by bare calls, a
+// list of the dialog's styles filled the fastest way that the list view
+// allows, and the rows of profile 1 checked. The two take turns, and their
+// medians are compared. Targets: the dialog at most 1.15 times its floor at
+// both sizes, and at 10,000 items at most 12 times its time at 1,000. The
+// exit code is 0 when every target is met.
+//
+// The fastest fill: the list sorts every new row into its place by searching
+// from its top row, and with its drawing on it scrolls and redraws for every
+// row. Rows handed over in descending order with the drawing held off each
+// stop at the top row, and nothing is drawn until the end.
 
+#include "bench/support/BareRegistry.h"
+#include "bench/support/Bench.h"
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <commctrl.h>
@@ -16,51 +27,37 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-constexpr int kItems = 1000;
-constexpr int kRuns = 7;
-
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration)
+double MillisecondsSince(Clock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(duration).count();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values)
+// count items in a scattered order, each drawn by a library in \Windows;
+// every profile names all of them, in reverse.
+void ArrangeRegistry(int count)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double MedianOf(const std::function<double()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i)
-        times.push_back(run());
-    return Median(times);
-}
-
-std::vector<std::wstring> ItemNames()
-{
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kTodayItemsKey);
     std::vector<std::wstring> names;
-    for (int i = 0; i < kItems; ++i)
-        names.push_back(L"Today Item " + std::to_wstring((i * 7919) % kItems));
-    return names;
-}
-
-// Every item, and three profiles that each name all of them, in reverse.
-void ArrangeRegistry(const std::vector<std::wstring>& names)
-{
-    for (const std::wstring& name : names)
-        SetDword(HKEY_LOCAL_MACHINE, std::wstring(kTodayItemsKey) + L"\\" + name, L"Enabled", 0);
-    for (int profile = 0; profile < 3; ++profile)
-        for (int i = 0; i < kItems; ++i)
+    for (int i = 0; i < count; ++i)
+        names.push_back(L"Today Item " + std::to_wstring((i * 7919) % count));
+    for (const std::wstring& name : names) {
+        const std::wstring path = std::wstring(kTodayItemsKey) + L"\\" + name;
+        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", 0);
+        SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"notepad.exe");
+    }
+    for (int profile = 0; profile < 3; ++profile) {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, ProfileKeyPath(profile).c_str());
+        for (int i = 0; i < count; ++i)
             SetString(HKEY_CURRENT_USER, ProfileKeyPath(profile),
-                      L"Today" + std::to_wstring(i + 1), names[kItems - 1 - i]);
+                      L"Today" + std::to_wstring(i + 1), names[count - 1 - i]);
+    }
 }
 
 // The dialog's run from its start until its initialisation is done; the run
@@ -68,64 +65,138 @@ void ArrangeRegistry(const std::vector<std::wstring>& names)
 class TimedSettingsDlg : public CSettingsDlg {
 public:
     Clock::time_point m_ready;
+    int m_rows = 0;
+    int m_checked = 0;
 
 protected:
     BOOL OnInitDialog() override
     {
         const BOOL result = CSettingsDlg::OnInitDialog();
         m_ready = Clock::now();
+        CListView list;
+        list.m_hWnd = GetDlgItem(IDC_SETTINGS_ITEMS).GetSafeHwnd();
+        m_rows = list.GetItemCount();
+        for (int row = 0; row < m_rows; ++row)
+            m_checked += list.GetCheck(row) ? 1 : 0;
         EndDialog(IDCANCEL);
         return result;
     }
 };
 
-double SettingsReady()
+struct Ready {
+    double ms;
+    int rows;
+    int checked;
+    double readsMs = 0;  // the floor's share spent in the registry reads
+};
+
+Ready SettingsReady()
 {
     TimedSettingsDlg dialog;
     const Clock::time_point start = Clock::now();
     dialog.DoModal();
-    return Milliseconds(dialog.m_ready - start);
+    return {std::chrono::duration<double, std::milli>(dialog.m_ready - start).count(),
+            dialog.m_rows, dialog.m_checked};
 }
 
-// A report-mode list like the dialog's, created and filled in the
-// catalogue's order.
-double PlainListFilled()
+// The floor: the bare reads, then a hidden list of the dialog's styles in a
+// hidden window that takes its notifications, filled and checked.
+Ready Floor()
 {
     const Clock::time_point start = Clock::now();
+    std::vector<std::wstring> rows = BareCatalogue();
+    std::vector<std::wstring> profiles[3];
+    for (int number = 1; number <= 3; ++number)
+        profiles[number - 1] = BareProfile(number);
+    const double readsMs = MillisecondsSince(start);
+
+    const HWND owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 480, 640, nullptr,
+                                         nullptr, ::GetModuleHandleW(nullptr), nullptr);
     const HWND list = ::CreateWindowExW(
-        0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING |
-                                  LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
-        0, 0, 480, 560, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    CListView rows;
-    rows.m_hWnd = list;
-    rows.InsertColumn(0, L"Plug in");
-    rows.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    rows.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
-    for (size_t i = 0; i < g_itemCatalogue.size(); ++i)
-        rows.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0, 0, 0,
-                        0);
-    const double elapsed = Milliseconds(Clock::now() - start);
-    ::DestroyWindow(list);
-    return elapsed;
-}
+        0, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING |
+            LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
+        6, 34, 468, 560, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT;
+    column.pszText = const_cast<wchar_t*>(L"Plug in");
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    ::SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
 
-double Timed(const std::function<void()>& step)
-{
-    const Clock::time_point start = Clock::now();
-    step();
-    return Milliseconds(Clock::now() - start);
-}
-
-// What ApplyChecks does for one profile: every row against every name.
-double CompareEveryRowWithEveryName()
-{
-    int matches = 0;
-    const double elapsed = Timed([&] {
-        for (const std::wstring& row : g_itemCatalogue)
-            for (const std::wstring& name : g_editProfiles[0])
-                matches += CompareNames(name, row) == 0;
+    std::sort(rows.begin(), rows.end(), [](const std::wstring& a, const std::wstring& b) {
+        return ::lstrcmpW(a.c_str(), b.c_str()) > 0;
     });
-    return matches == kItems ? elapsed : -1;
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    for (const std::wstring& row : rows) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_STATE;
+        item.pszText = const_cast<wchar_t*>(row.c_str());
+        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    // Item names are unique up to letter case, as registry key names are.
+    std::unordered_set<std::wstring> checked;
+    for (std::wstring name : profiles[0]) {
+        ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        checked.insert(name);
+    }
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    int checks = 0;
+    for (int row = 0; row < count; ++row) {
+        wchar_t text[260];
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = 260;
+        const int length =
+            static_cast<int>(::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
+        ::CharUpperBuffW(text, static_cast<DWORD>(length));
+        if (checked.count(std::wstring(text, length))) {
+            item.stateMask = LVIS_STATEIMAGEMASK;
+            item.state = INDEXTOSTATEIMAGEMASK(2);
+            ::SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+            ++checks;
+        }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    const double ms = MillisecondsSince(start);
+    ::DestroyWindow(owner);
+    return {ms, count, checks, readsMs};
+}
+
+struct Timings {
+    double settings;
+    double floor;
+};
+
+Timings Measure(int count, int runs)
+{
+    ArrangeRegistry(count);
+    SettingsReady();
+    Floor();
+    std::vector<double> settings, floor, reads;
+    for (int run = 0; run < runs; ++run) {
+        const Ready first = run % 2 ? Floor() : SettingsReady();
+        const Ready second = run % 2 ? SettingsReady() : Floor();
+        const Ready& dialog = run % 2 ? second : first;
+        const Ready& bare = run % 2 ? first : second;
+        if (dialog.rows != count || dialog.checked != count || bare.rows != count ||
+            bare.checked != count)
+            std::printf("%d items: the dialog showed %d rows, %d checked; the floor %d, %d\n",
+                        count, dialog.rows, dialog.checked, bare.rows, bare.checked);
+        settings.push_back(dialog.ms);
+        floor.push_back(bare.ms);
+        reads.push_back(bare.readsMs);
+    }
+    const Timings medians{Median(settings), Median(floor)};
+    std::printf("%5d items, 3 x %d names: Settings ready %8.1f ms, floor %8.1f ms "
+                "(medians of %d), ratio %.3f\n",
+                count, count, medians.settings, medians.floor, runs,
+                medians.settings / medians.floor);
+    std::printf("             of the floor: the registry reads %8.1f ms, the list %6.1f ms\n",
+                Median(reads), medians.floor - Median(reads));
+    std::fflush(stdout);
+    return medians;
 }
 
 } // namespace
@@ -135,31 +206,13 @@ int main()
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&controls);
     RegistrySandbox registry;
-    ArrangeRegistry(ItemNames());
-
-    const double settings = MedianOf(SettingsReady);
-    BuildItemCatalogue();
-    const double plain = MedianOf(PlainListFilled);
-    std::printf("Settings dialog ready, %d items, 3 x %d names: %8.1f ms\n", kItems, kItems,
-                settings);
-    std::printf("plain sorted check-box list, %d rows:         %8.1f ms\n", kItems, plain);
-    std::printf("ratio: %.2f (target: at most 2)\n", settings / plain);
-
-    // The parts, each the median of its runs.
-    const double catalogue = MedianOf([] {
-        g_itemCatalogue.clear();
-        return Timed(BuildItemCatalogue);
-    });
-    const double profiles = MedianOf([] {
-        for (ProfileList& profile : g_editProfiles)
-            profile.clear();
-        return Timed(LoadEditProfiles);
-    });
-    const double comparisons = MedianOf(CompareEveryRowWithEveryName);
-    std::printf("  of which BuildItemCatalogue:                  %8.1f ms\n", catalogue);
-    std::printf("  of which LoadEditProfiles:                    %8.1f ms\n", profiles);
-    std::printf("  of which ApplyChecks' %d x %d comparisons: %8.1f ms\n", kItems, kItems,
-                comparisons);
-    ClearEditorLists();
-    return 0;
+    const Timings small = Measure(1000, 9);
+    const Timings large = Measure(10000, 5);
+    bool met = ReportResult("Settings ready / floor, 1000 items", small.settings / small.floor, 1.15);
+    met = ReportResult("Settings ready / floor, 10000 items", large.settings / large.floor, 1.15) &&
+          met;
+    met = ReportResult("Settings ready, 10000 items / 1000 items", large.settings / small.settings,
+                       12) &&
+          met;
+    return met ? 0 : 1;
 }

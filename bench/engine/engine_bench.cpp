@@ -3,6 +3,8 @@
 // for 10, 100 and 1000 Today items, and the catalogue for 1000; each engine
 // run alternates with a bare run, and the medians are compared.
 
+#include "bench/support/BareRegistry.h"
+#include "bench/support/Bench.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 
@@ -25,22 +27,6 @@ constexpr int kRepetitions = 15;
 
 // ---- The bare loops: the calls that the engine makes, with nothing around them.
 
-std::vector<std::wstring> BareEnumerateItems()
-{
-    std::vector<std::wstring> names;
-    HKEY items = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kAccess, &items) != ERROR_SUCCESS)
-        return names;
-    wchar_t name[260];
-    DWORD length = 260;
-    for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
-                                        nullptr) == ERROR_SUCCESS;
-         ++index, length = 260)
-        names.emplace_back(name, length);
-    RegCloseKey(items);
-    return names;
-}
-
 void BareSetEnabled(const std::wstring& name, DWORD enabled)
 {
     wchar_t path[400];
@@ -61,46 +47,11 @@ void BareBroadcast()
 
 void BareSwitch(const std::vector<std::wstring>& profile)
 {
-    for (const std::wstring& name : BareEnumerateItems())
+    for (const std::wstring& name : BareItemNames())
         BareSetEnabled(name, 0);
     for (const std::wstring& name : profile)
         BareSetEnabled(name, 1);
     BareBroadcast();
-}
-
-void BareCatalogue(std::vector<std::wstring>& catalogue)
-{
-    for (const std::wstring& name : BareEnumerateItems()) {
-        if (CompareStringOrdinal(name.c_str(), -1, L"Pocket MSN", -1, TRUE) == CSTR_EQUAL ||
-            CompareStringOrdinal(name.c_str(), -1, L"\"Internet Calling\"", -1, TRUE) ==
-                CSTR_EQUAL)
-            continue;
-        wchar_t path[400];
-        wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
-        HKEY item = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
-            continue;
-        DWORD bytes = 0;
-        bool offered = true;
-        if (RegQueryValueExW(item, L"Dll", nullptr, nullptr, nullptr, &bytes) == ERROR_SUCCESS) {
-            std::vector<wchar_t> library((bytes + 1) / 2 + 1, L'\0');
-            RegQueryValueExW(item, L"Dll", nullptr, nullptr,
-                             reinterpret_cast<BYTE*>(library.data()), &bytes);
-            wchar_t file[MAX_PATH + 20];
-            if (wcschr(library.data(), L'\\'))
-                wsprintfW(file, L"C:%s", library.data());
-            else
-                wsprintfW(file, L"C:\\Windows\\%s", library.data());
-            WIN32_FIND_DATAW found;
-            const HANDLE search = FindFirstFileW(file, &found);
-            offered = search != INVALID_HANDLE_VALUE;
-            if (offered)
-                FindClose(search);
-        }
-        RegCloseKey(item);
-        if (offered)
-            catalogue.push_back(name);
-    }
 }
 
 // ---- Measuring.
@@ -111,13 +62,6 @@ double Milliseconds(const std::function<void()>& run)
     run();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-double Median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
 struct Comparison {
@@ -220,10 +164,7 @@ int main()
             g_itemCatalogue.clear();
             BuildItemCatalogue();
         },
-        [&bareCatalogue] {
-            bareCatalogue.clear();
-            BareCatalogue(bareCatalogue);
-        });
+        [&bareCatalogue] { bareCatalogue = BareCatalogue(); });
     std::printf("catalogue, 1000 items: engine %8.3f  bare %8.3f  ratio %.3f (%zu offered, "
                 "bare %zu)\n",
                 catalogue.engine, catalogue.bare, catalogue.engine / catalogue.bare,

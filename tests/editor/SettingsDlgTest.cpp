@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +148,37 @@ TEST(SettingsDialogCases, SaveStoresTheShownProfileAsChecked)
         EXPECT_EQ(session.Wait(), IDCANCEL);
         ExpectEditorListsEmpty();
     }
+}
+
+// However the dialog hands its rows to the list, they stand where the list
+// puts them when it takes them one at a time in the catalogue's order, names
+// that the list's comparison finds close or equal among them.
+TEST_F(SettingsDialogTest, RowsStandWhereTheListSortsThemInCatalogueOrder)
+{
+    AddItems({L"co-op", L"coop", L"Co op", L"coop2", L"Tasks", L"Tas\u00ADks", L"Ta-sks",
+              L"Item 10", L"Item 9", L"item 1", L"\u00C9t\u00E9", L"Ete2", L"Eta", L"_Notes",
+              L"Zeta", L"alpha", L"Alpha2", L"'quoted'"});
+    SettingsSession session;
+    BuildItemCatalogue();
+    const Names catalogue = g_itemCatalogue;
+    g_itemCatalogue.clear();
+
+    CListView sorted;
+    sorted.m_hWnd = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT | LVS_SORTASCENDING,
+                                      0, 0, 200, 200, nullptr, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(sorted.m_hWnd, nullptr);
+    sorted.InsertColumn(0, L"Plug in");
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        sorted.InsertItem(LVIF_TEXT, static_cast<int>(i), catalogue[i], 0, 0, 0, 0);
+    Names expected;
+    for (int row = 0; row < sorted.GetItemCount(); ++row)
+        expected.push_back(sorted.GetItemText(row, 0));
+    ::DestroyWindow(sorted.m_hWnd);
+
+    ASSERT_EQ(expected.size(), 18u);
+    ASSERT_TRUE(session.Open());
+    EXPECT_EQ(session.Rows(), expected);
 }
 
 TEST_F(SettingsDialogTest, ChangeOfSelectionCommitsTheProfileShownSoFar)

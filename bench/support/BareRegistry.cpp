@@ -1,0 +1,95 @@
+#include "bench/support/BareRegistry.h"
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
+const wchar_t kStoreKey[] = L"Software\\Quenlor\\Pivora";
+// The rights that the engine asks for when it opens a key.
+constexpr REGSAM kAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+
+// The string value, or false when it is missing.
+bool QueryString(HKEY key, const wchar_t* name, std::wstring& text)
+{
+    DWORD bytes = 0;
+    if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return false;
+    std::vector<wchar_t> data((bytes + 1) / sizeof(wchar_t) + 1, L'\0');
+    RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &bytes);
+    text = data.data();
+    return true;
+}
+
+} // namespace
+
+std::vector<std::wstring> BareItemNames()
+{
+    std::vector<std::wstring> names;
+    HKEY items = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kAccess, &items) != ERROR_SUCCESS)
+        return names;
+    wchar_t name[260];
+    DWORD length = 260;
+    for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
+                                        nullptr) == ERROR_SUCCESS;
+         ++index, length = 260)
+        names.emplace_back(name, length);
+    RegCloseKey(items);
+    return names;
+}
+
+std::vector<std::wstring> BareCatalogue()
+{
+    std::vector<std::wstring> catalogue;
+    for (const std::wstring& name : BareItemNames()) {
+        if (CompareStringOrdinal(name.c_str(), -1, L"Pocket MSN", -1, TRUE) == CSTR_EQUAL ||
+            CompareStringOrdinal(name.c_str(), -1, L"\"Internet Calling\"", -1, TRUE) ==
+                CSTR_EQUAL)
+            continue;
+        wchar_t path[400];
+        wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+        HKEY item = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
+            continue;
+        std::wstring library;
+        bool offered = true;
+        if (QueryString(item, L"Dll", library)) {
+            wchar_t file[MAX_PATH + 20];
+            if (library.find(L'\\') != std::wstring::npos)
+                wsprintfW(file, L"C:%s", library.c_str());
+            else
+                wsprintfW(file, L"C:\\Windows\\%s", library.c_str());
+            WIN32_FIND_DATAW found;
+            const HANDLE search = FindFirstFileW(file, &found);
+            offered = search != INVALID_HANDLE_VALUE;
+            if (offered)
+                FindClose(search);
+        }
+        RegCloseKey(item);
+        if (offered)
+            catalogue.push_back(name);
+    }
+    return catalogue;
+}
+
+std::vector<std::wstring> BareProfile(int number)
+{
+    std::vector<std::wstring> names;
+    wchar_t path[100];
+    wsprintfW(path, L"%s\\Profile%d", kStoreKey, number);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, kAccess, &key) != ERROR_SUCCESS)
+        return names;
+    std::wstring name;
+    for (int k = 1;; ++k) {
+        wchar_t value[32];
+        wsprintfW(value, L"Today%d", k);
+        if (!QueryString(key, value, name))
+            break;
+        if (!name.empty())
+            names.push_back(name);
+    }
+    RegCloseKey(key);
+    return names;
+}

@@ -1,0 +1,18 @@
+#include "bench/support/Bench.h"
+
+#include <algorithm>
+#include <cstdio>
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool ReportResult(const char* measurement, double ratio, double target)
+{
+    std::printf("result|%s|%.3f|%.2f\n", measurement, ratio, target);
+    std::fflush(stdout);
+    return ratio <= target;
+}
