@@ -1,6 +1,5 @@
-#include "app/ProfileBarDlg.h"
+#include "tests/app/BarRun.h"
 
-#include "engine/TodayItems.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
@@ -9,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,29 +17,24 @@ const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Messaging", L"Date
 
 // What reached the bar's window while it ran, seen from its own thread.
 struct BarWatch {
-    const CProfileBarDlg* bar = nullptr;
     std::atomic<int> refreshes{0};
     std::atomic<bool> visibleAtRefresh{false};
     std::atomic<bool> waitCursorAtRefresh{false};
     std::atomic<bool> everShown{false};
-};
 
-BarWatch* g_watch = nullptr;
-
-LRESULT CALLBACK WatchBar(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && g_watch && g_watch->bar && call->hwnd == g_watch->bar->m_hWnd) {
-        if (call->message == WM_WININICHANGE && call->wParam == 0xF2 && call->lParam == 0) {
-            ++g_watch->refreshes;
-            g_watch->visibleAtRefresh = ::IsWindowVisible(call->hwnd) != FALSE;
-            g_watch->waitCursorAtRefresh = AfxGetApp()->IsWaitCursorShown();
+    void Saw(const CWPSTRUCT& call, bool toBar)
+    {
+        if (!toBar)
+            return;
+        if (call.message == WM_WININICHANGE && call.wParam == 0xF2 && call.lParam == 0) {
+            ++refreshes;
+            visibleAtRefresh = ::IsWindowVisible(call.hwnd) != FALSE;
+            waitCursorAtRefresh = AfxGetApp()->IsWaitCursorShown();
         }
-        if (call->message == WM_SHOWWINDOW && call->wParam)
-            g_watch->everShown = true;
+        if (call.message == WM_SHOWWINDOW && call.wParam)
+            everShown = true;
     }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
+};
 
 class ProfileBarTest : public ::testing::Test {
 protected:
@@ -54,37 +47,17 @@ protected:
         SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile2", L"Today1", L"Tasks");
         SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today1", L"Messaging");
         SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today2", L"Date");
-        g_watch = &m_watch;
     }
-    void TearDown() override { g_watch = nullptr; }
 
-    // Runs a bar in the given start mode on a user-interface thread of its own,
-    // as start-up does, and hands the window to act once the run has begun.
+    // Runs a bar in the given start mode as start-up does and hands the window
+    // to act once the run has begun.
     void RunBar(int mode, const std::function<void(HWND)>& act)
     {
-        CProfileBarDlg bar(nullptr);
-        bar.m_bFullScreen = false;
-        bar.m_mode = mode;
-        m_watch.bar = &bar;
-        m_result = 0;
-        std::atomic<bool> ended{false};
-        UiThread ui([&] {
-            const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchBar, nullptr,
-                                                   ::GetCurrentThreadId());
-            AfxGetApp()->m_pMainWnd = &bar;
-            m_result = bar.DoModal();
-            AfxGetApp()->m_pMainWnd = nullptr;
-            ::UnhookWindowsHookEx(hook);
-            ended = true;
-        });
-        if (WaitUntil([&] { return bar.m_hWnd != nullptr || ended; }))
-            act(bar.m_hWnd);
-        // A run that a failed step left open is ended, so that the test reports instead of hanging.
-        if (!WaitUntil([&] { return ended.load(); }) && bar.m_hWnd)
-            ::PostMessageW(bar.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-        ui.Join();
-        m_watch.bar = nullptr;
-        EXPECT_FALSE(bar.m_autoClose);
+        const BarRunEnd end = RunProfileBar(
+            mode, [&act](DWORD, HWND bar) { act(bar); },
+            [this](const CWPSTRUCT& call, bool toBar) { m_watch.Saw(call, toBar); });
+        m_result = end.result;
+        EXPECT_FALSE(end.autoClose);
     }
 
     std::vector<DWORD> Enabled() const

@@ -48,11 +48,10 @@ protected:
         AddTodayItem(L"Calendar");
         g_commands = 0;
     }
-    void TearDown() override
-    {
-        AfxGetApp()->m_pMainWnd = nullptr;
-        g_dialog = nullptr;
-    }
+    void TearDown() override { g_dialog = nullptr; }
+
+    // The program's application object, whose main window Settings stands in for.
+    CWinApp m_app;
 };
 
 TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
@@ -79,7 +78,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         // window, and so the owner of the dialogs that open from it; here it
         // stands in for the main window.
         CWnd settings(session.Dialog());
-        AfxGetApp()->m_pMainWnd = &settings;
+        m_app.m_pMainWnd = &settings;
         const HHOOK hook =
             ::SetWindowsHookExW(WH_GETMESSAGE, CountCommands, nullptr, session.ThreadId());
         ASSERT_NE(hook, nullptr);
@@ -111,7 +110,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         EXPECT_TRUE(WaitUntil([&] { return !session.Running(); }));
         EXPECT_EQ(session.Wait(), IDCANCEL);
         ::UnhookWindowsHookEx(hook);
-        AfxGetApp()->m_pMainWnd = nullptr;
+        m_app.m_pMainWnd = nullptr;
     }
 }
 

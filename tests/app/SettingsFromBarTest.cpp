@@ -1,10 +1,8 @@
 // The profile bar opens the Settings dialog: at once in start mode 0 ("-p0"),
 // and from its Settings icon while the bar is open.
 
-#include "app/ProfileBarDlg.h"
-
-#include "platform/WinApp.h"
 #include "res/resource.h"
+#include "tests/app/BarRun.h"
 #include "tests/editor/SettingsSession.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -13,19 +11,6 @@
 #include <atomic>
 
 namespace {
-
-// Whether the bar's window was ever shown, seen from its own thread.
-std::atomic<HWND> g_watchedBar{nullptr};
-std::atomic<bool> g_barShown{false};
-
-LRESULT CALLBACK WatchBar(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->hwnd == g_watchedBar && call->message == WM_SHOWWINDOW &&
-        call->wParam)
-        g_barShown = true;
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 HWND WaitForSettings(DWORD threadId)
 {
@@ -41,43 +26,22 @@ protected:
         AddTodayItem(L"Date", 1);
         StoreProfile(0, {L"Tasks"});
         StoreProfile(1, {L"Calendar"});
-        g_barShown = false;
+        m_barShown = false;
     }
 
-    // Runs the bar in start mode as start-up does, on a user-interface thread
-    // of its own, and hands act that thread once the run has begun.
+    // Runs the bar in start mode as start-up does and hands act its thread
+    // once the run has begun.
     INT_PTR RunBar(int mode, const std::function<void(DWORD thread, HWND bar)>& act)
     {
-        CProfileBarDlg bar(nullptr);
-        bar.m_bFullScreen = false;
-        bar.m_mode = mode;
-        std::atomic<bool> ended{false};
-        INT_PTR result = -1;
-        UiThread ui([&] {
-            const HHOOK hook =
-                ::SetWindowsHookExW(WH_CALLWNDPROC, WatchBar, nullptr, ::GetCurrentThreadId());
-            AfxGetApp()->m_pMainWnd = &bar;
-            result = bar.DoModal();
-            AfxGetApp()->m_pMainWnd = nullptr;
-            ::UnhookWindowsHookEx(hook);
-            ended = true;
-        });
-        if (WaitUntil([&] { return bar.m_hWnd != nullptr || ended; })) {
-            g_watchedBar = bar.m_hWnd;
-            act(ui.Id(), bar.m_hWnd);
-        }
-        // A run that a failed step left open is ended, so that the test reports instead of hanging.
-        while (!WaitUntil([&] { return ended.load(); }, 2000)) {
-            if (const HWND settings = FindThreadWindow(ui.Id(), TitleIs(L"Settings")))
-                ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
-            if (bar.m_hWnd)
-                ::PostMessageW(bar.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-        }
-        ui.Join();
-        g_watchedBar = nullptr;
-        return result;
+        return RunProfileBar(mode, act, [this](const CWPSTRUCT& call, bool toBar) {
+                   if (toBar && call.message == WM_SHOWWINDOW && call.wParam)
+                       m_barShown = true;
+               })
+            .result;
     }
 
+    // Whether the bar's window was ever shown, seen from its own thread.
+    std::atomic<bool> m_barShown{false};
     RegistrySandbox m_registry;
 };
 
@@ -94,7 +58,7 @@ TEST_F(SettingsFromBarTest, StartModeZeroOpensSettingsOverAHiddenBar)
     });
     EXPECT_TRUE(settingsShown);
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_FALSE(g_barShown) << "the bar is never shown in start mode 0";
+    EXPECT_FALSE(m_barShown) << "the bar is never shown in start mode 0";
     EXPECT_EQ(EnabledSnapshot(), enabled) << "closing Settings ends the program without a switch";
 }
 
