@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The device's window style that keeps the shell from giving a window its
@@ -24,7 +25,22 @@ BOOL SHFullScreen(HWND hwnd, DWORD state);
 // trailing backslash; empty when the shell does not define it.
 std::wstring SpecialFolderPath(int csidl);
 
-// Writes a shortcut file at path that starts target, a command line, in the
-// device's format: the target's length in characters in decimal, '#', then
-// the target, in UTF-8. Answers true only when the whole file was written.
+// A shortcut's target, a command line, in its two parts: the program's path,
+// which the command line gives first and in double quotes, and the arguments,
+// everything after the one blank that follows the closing quote.
+struct ShortcutTarget {
+    std::wstring program;
+    std::wstring arguments;
+};
+// Empty unless target is a non-empty quoted program path, alone or followed by
+// a blank and the arguments.
+std::optional<ShortcutTarget> SplitShortcutTarget(const std::wstring& target);
+
+// Writes a shell link at path that starts target (see SplitShortcutTarget),
+// with the program's own icon, through the host's shell. A program path that
+// a shell link cannot hold (MAX_PATH characters or more, or characters outside
+// the system's ANSI code page) is written in its short form, which names the
+// same file. A file already at path is replaced in one step once the new link
+// is whole, and stays as it was otherwise. Answers true only when the link at
+// path starts target; nothing of a failed attempt is left behind.
 bool SHCreateShortcut(const std::wstring& path, const std::wstring& target);

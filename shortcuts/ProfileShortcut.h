@@ -2,7 +2,8 @@
 
 // Asks for a folder in the Save Shortcut dialog and writes there the shortcut
 // "Pivora Profile N.lnk" (N = index + 1) that starts this program with "-pN".
-// A shortcut of that name in the folder is replaced. Tells the user whether
+// A shortcut of that name in the folder is replaced once the new one is
+// whole; one that cannot be written leaves the old as it was. Tells the user whether
 // the shortcut was written; a cancelled dialog shows and changes nothing.
 // The caller passes its profile selector's index, 0..2.
 void CreateProfileShortcut(int index);

@@ -5,6 +5,9 @@
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/Ui.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -70,10 +73,53 @@ DWORD Process::ExitCode() const
     return code;
 }
 
+HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
+{
+    struct Search {
+        const std::vector<DWORD>& processIds;
+        HWND found;
+    } search{processIds, nullptr};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            if (!::IsWindowVisible(hwnd) ||
+                std::find(search->processIds.begin(), search->processIds.end(), owner) !=
+                    search->processIds.end())
+                return TRUE;
+            search->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool ProgramIsRunning(const std::wstring& fileName)
+{
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot list the processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !running;
+         more = ::Process32NextW(snapshot, &entry))
+        running = ::CompareStringOrdinal(entry.szExeFile, -1, fileName.c_str(), -1, TRUE) ==
+                  CSTR_EQUAL;
+    ::CloseHandle(snapshot);
+    return running;
+}
+
 VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
-    : m_thread([this, processId] {
+    : VisibleWindowWatch([processId] { return FindProcessWindow(processId); })
+{
+}
+
+VisibleWindowWatch::VisibleWindowWatch(std::function<HWND()> find)
+    : m_thread([this, find = std::move(find)] {
           while (!m_stop) {
-              if (const HWND window = FindProcessWindow(processId)) {
+              if (const HWND window = find()) {
                   wchar_t title[64] = L"";
                   ::GetWindowTextW(window, title, 64);
                   m_title = title;

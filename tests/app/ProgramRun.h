@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,11 +46,29 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
-// Looks, as often as it can, for a visible top-level window of a process,
-// from before the process runs until the watch ends.
+// A visible top-level window of any process but these, or null.
+HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds);
+// Whether a process of the Wine session runs the program of this file name.
+bool ProgramIsRunning(const std::wstring& fileName);
+
+// Removes a file when the test ends, however it ends.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(std::wstring path) : m_path(std::move(path)) {}
+    ~RemovedAtEnd() { ::DeleteFileW(m_path.c_str()); }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    std::wstring m_path;
+};
+
+// Looks, as often as it can, for a visible top-level window of a process (or
+// one that find answers), from before the process runs until the watch ends.
 class VisibleWindowWatch {
 public:
     explicit VisibleWindowWatch(DWORD processId);
+    explicit VisibleWindowWatch(std::function<HWND()> find);
     ~VisibleWindowWatch() { Stop(); }
     VisibleWindowWatch(const VisibleWindowWatch&) = delete;
     VisibleWindowWatch& operator=(const VisibleWindowWatch&) = delete;

@@ -8,12 +8,14 @@
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
+#include "tests/support/ShellLinks.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <map>
@@ -190,13 +192,15 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
 }
 
 // The user opens Settings, chooses Profile 2, makes its shortcut in the
-// Programs folder and closes Settings; the shortcut, started as the device's
-// shell starts one, then switches the Today screen to profile 2.
+// Programs folder and closes Settings; the shortcut, opened through the host's
+// shell as a launcher opens it, then switches the Today screen to profile 2
+// without showing a window.
 TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
 {
     SeedDevice();
     const std::wstring shortcut = ProgramsFolder() + L"\\Pivora Profile 2.lnk";
     ::DeleteFileW(shortcut.c_str());
+    const RemovedAtEnd removed(shortcut);
     TodayScreen today;
     {
         Process settings(PivoraCommandLine(L"-p0"));
@@ -222,17 +226,35 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
         EXPECT_EQ(EnabledValues(), SeededValues()) << "closing Settings switched a profile";
     }
 
-    const std::wstring target = ShortcutTargetOf(ReadFileBytes(shortcut));
-    ::DeleteFileW(shortcut.c_str());
-    EXPECT_EQ(CompareStringOrdinal(target.c_str(), -1, PivoraCommandLine(L"-p2").c_str(), -1, TRUE),
+    const std::optional<ShellLinkContent> link = ReadShellLink(shortcut);
+    ASSERT_TRUE(link) << "no shell link was written";
+    EXPECT_EQ(CompareStringOrdinal(link->program.c_str(), -1, HostPath(PIVORA_EXE).c_str(), -1,
+                                   TRUE),
               CSTR_EQUAL)
-        << "the shortcut starts " << testing::PrintToString(target);
-    ASSERT_FALSE(target.empty());
+        << "the shortcut starts " << testing::PrintToString(link->program);
+    EXPECT_EQ(link->arguments, L"-p2");
 
-    Process shortcutRun(target);
-    shortcutRun.Resume();
-    ASSERT_TRUE(shortcutRun.Ended(kProgramTimeoutMs)) << "the shortcut's program did not end";
-    EXPECT_EQ(shortcutRun.ExitCode(), 0u);
+    // Wine's shell starts a link's program through a launcher of its own and
+    // hands back no process of it: the test waits for the refresh, then for
+    // pivora.exe to end. A window that any other process shows meanwhile counts.
+    DWORD todayId = 0;
+    ::GetWindowThreadProcessId(today.Window(), &todayId);
+    VisibleWindowWatch watch(
+        [todayId] { return FindOtherProcessesWindow({todayId, ::GetCurrentProcessId()}); });
+    SHELLEXECUTEINFOW open{};
+    open.cbSize = sizeof open;
+    open.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    open.lpFile = shortcut.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE(::ShellExecuteExW(&open)) << "the shell cannot open the shortcut, error "
+                                          << ::GetLastError();
+    if (open.hProcess)
+        ::CloseHandle(open.hProcess);
+    EXPECT_TRUE(WaitUntil([&] { return !today.Refreshes().empty(); }, kProgramTimeoutMs))
+        << "the Today screen was never refreshed";
+    EXPECT_TRUE(WaitUntil([] { return !ProgramIsRunning(L"pivora.exe"); }, kProgramTimeoutMs))
+        << "the shortcut's pivora.exe did not end";
+    EXPECT_FALSE(watch.Stop()) << "a window became visible: " << watch.Title();
     EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
 }

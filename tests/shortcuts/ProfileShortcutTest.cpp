@@ -4,10 +4,10 @@
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/ShellLinks.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -27,19 +27,13 @@ std::wstring OwnPath()
     return path;
 }
 
-// The arguments that a command line splits into, as a program started with it sees them.
-Names SplitCommandLine(const std::wstring& commandLine)
+// The link at path starts this test program with arguments.
+void ExpectLinkToThisProgram(const std::wstring& path, const std::wstring& arguments)
 {
-    int count = 0;
-    wchar_t** arguments = ::CommandLineToArgvW(commandLine.c_str(), &count);
-    Names split(arguments, arguments + count);
-    ::LocalFree(arguments);
-    return split;
-}
-
-std::wstring TargetAt(const std::wstring& path)
-{
-    return ShortcutTargetOf(ReadFileBytes(path));
+    const std::optional<ShellLinkContent> link = ReadShellLink(path);
+    ASSERT_TRUE(link) << "no link at " << testing::PrintToString(path);
+    EXPECT_EQ(link->program, OwnPath());
+    EXPECT_EQ(link->arguments, arguments);
 }
 
 void Choose(HWND dialog, const std::wstring& entry)
@@ -72,10 +66,11 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
         Choose(dialog, L"<Start Menu>");
     });
 
-    const std::wstring target = TargetAt(path);
+    const std::optional<ShellLinkContent> link = ReadShellLink(path);
+    // The new link is written beside the old one under a name of its own first.
     Names ours;
     for (const std::wstring& name : FileNamesIn(startMenu))
-        if (name.starts_with(L"Pivora Profile 1.lnk"))
+        if (name == L"Pivora Profile 1.lnk" || (name.starts_with(L"~") && name.ends_with(L".tmp")))
             ours.push_back(name);
     if (hadOne) {
         const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -89,20 +84,21 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
 
     EXPECT_EQ(outcome.text, kSuccess);
     EXPECT_TRUE(outcome.icon);
-    EXPECT_EQ(target, L"\"" + OwnPath() + L"\" -p1");
-    EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p1"}));
+    ASSERT_TRUE(link) << "no link was written";
+    EXPECT_EQ(link->program, OwnPath());
+    EXPECT_EQ(link->arguments, L"-p1");
     EXPECT_EQ(ours, Names{L"Pivora Profile 1.lnk"}) << "nothing but the shortcut is left";
 }
 
 TEST_F(ProfileShortcut, ReplacesAShortcutOfTheSameNameSilently)
 {
-    const std::wstring path = m_root.MakeFile(L"Start Menu\\Programs\\Pivora Profile 2.lnk",
-                                              "an older shortcut, longer than the new one is");
+    const std::wstring path = m_programs + L"\\Pivora Profile 2.lnk";
+    ASSERT_TRUE(SHCreateShortcut(path, L"\"" + OwnPath() + L"\" -p3"));
     const ShownMessage outcome =
         CreateShortcutChoosing(1, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
     EXPECT_EQ(outcome.text, kSuccess);
     EXPECT_TRUE(outcome.icon);
-    EXPECT_EQ(TargetAt(path), L"\"" + OwnPath() + L"\" -p2");
+    ExpectLinkToThisProgram(path, L"-p2");
     EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 2.lnk"});
 }
 
@@ -116,11 +112,9 @@ TEST_F(ProfileShortcut, TheThreeProfilesShortcutsStandSideBySide)
     }
     EXPECT_EQ(FileNamesIn(games), (Names{L"Pivora Profile 1.lnk", L"Pivora Profile 2.lnk",
                                          L"Pivora Profile 3.lnk"}));
-    for (int number = 1; number <= 3; ++number) {
-        const std::wstring target =
-            TargetAt(games + L"\\Pivora Profile " + std::to_wstring(number) + L".lnk");
-        EXPECT_EQ(SplitCommandLine(target), (Names{OwnPath(), L"-p" + std::to_wstring(number)}));
-    }
+    for (int number = 1; number <= 3; ++number)
+        ExpectLinkToThisProgram(games + L"\\Pivora Profile " + std::to_wstring(number) + L".lnk",
+                                L"-p" + std::to_wstring(number));
 }
 
 TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
@@ -155,8 +149,9 @@ TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
 // writing the new one would lose it here.
 TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
 {
-    const std::string old = "the shortcut that was there";
-    const std::wstring path = m_root.MakeFile(L"Start Menu\\Programs\\Pivora Profile 1.lnk", old);
+    const std::wstring path = m_programs + L"\\Pivora Profile 1.lnk";
+    ASSERT_TRUE(SHCreateShortcut(path, L"\"" + OwnPath() + L"\" -p3"));
+    const std::string old = ReadFileBytes(path);
     const HANDLE inUse = ::CreateFileW(path.c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, 0, nullptr);
@@ -167,6 +162,7 @@ TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
     EXPECT_EQ(outcome.text, kFailure);
     EXPECT_FALSE(outcome.icon);
     EXPECT_EQ(ReadFileBytes(path), old);
+    ExpectLinkToThisProgram(path, L"-p3");
     EXPECT_EQ(FileNamesIn(m_programs), Names{L"Pivora Profile 1.lnk"});
 }
 

@@ -4,9 +4,9 @@
 
 #include "platform/Files.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/ShellLinks.h"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(RelocatedProgram, ItsModulePathIsWhole)
     EXPECT_EQ(ModulePath(), expected);
 }
 
-TEST(RelocatedProgram, ItsShortcutKeepsTheModulePathOneArgument)
+TEST(RelocatedProgram, ItsShortcutStartsIt)
 {
     const std::wstring expected = RelocatedPath();
     ASSERT_NE(expected.find(L' '), std::wstring::npos) << "not run from a path with spaces";
@@ -39,12 +39,14 @@ TEST(RelocatedProgram, ItsShortcutKeepsTheModulePathOneArgument)
         CreateShortcutChoosing(2, [](HWND dialog) { ChooseLocationAndOk(dialog, L"<Programs>"); });
     EXPECT_EQ(outcome.text, L"Shortcut created successfully.");
 
-    const std::wstring target =
-        ShortcutTargetOf(ReadFileBytes(programs + L"\\Pivora Profile 3.lnk"));
-    EXPECT_EQ(target, L"\"" + expected + L"\" -p3");
-    int count = 0;
-    wchar_t** arguments = ::CommandLineToArgvW(target.c_str(), &count);
-    const std::vector<std::wstring> split(arguments, arguments + count);
-    ::LocalFree(arguments);
-    EXPECT_EQ(split, (std::vector<std::wstring>{expected, L"-p3"}));
+    // A link holds a program path of fewer than MAX_PATH characters: this one
+    // is there in its short form, which names the same file.
+    const std::optional<ShellLinkContent> link =
+        ReadShellLink(programs + L"\\Pivora Profile 3.lnk");
+    ASSERT_TRUE(link);
+    EXPECT_LT(link->program.size(), static_cast<size_t>(MAX_PATH));
+    std::wstring longForm(4096, L'\0');
+    longForm.resize(::GetLongPathNameW(link->program.c_str(), longForm.data(), 4096));
+    EXPECT_EQ(longForm, expected);
+    EXPECT_EQ(link->arguments, L"-p3");
 }

@@ -27,15 +27,3 @@ std::wstring Utf8ToWide(const std::string& text)
                           static_cast<int>(wide.size()));
     return wide;
 }
-
-std::wstring ShortcutTargetOf(const std::string& content)
-{
-    const size_t hash = content.find('#');
-    if (hash == std::string::npos || hash == 0 ||
-        content.find_first_not_of("0123456789") != hash)
-        return {};
-    const std::wstring target = Utf8ToWide(content.substr(hash + 1));
-    if (std::to_string(target.size()) != content.substr(0, hash))
-        return {};
-    return target;
-}

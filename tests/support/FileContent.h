@@ -6,6 +6,3 @@
 // The file's bytes; empty when it cannot be read. Other handles may hold it open.
 std::string ReadFileBytes(const std::wstring& path);
 std::wstring Utf8ToWide(const std::string& text);
-// The command line that a shortcut file starts: the UTF-8 text after the
-// decimal length and '#'; empty unless the length counts its characters.
-std::wstring ShortcutTargetOf(const std::string& content);
