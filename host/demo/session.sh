@@ -55,6 +55,9 @@ echo "Today items shown after:"
 device_shown
 
 if [ "$mode" = display ]; then
+    start_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu"
+    echo "Meanwhile a shortcut made in Settings starts from another terminal, as the shell starts it:"
+    echo "    WINEPREFIX='$WINEPREFIX' $wine64 start /unix '$start_menu/Programs/Pivora Profile 2.lnk'"
     echo "Close the Today screen (the x at its top right, or Escape) to end the demo."
     wait "$today_pid" || true
 else
