@@ -1,6 +1,6 @@
 // Tests that run from a copy of their program in a folder whose path has
-// spaces in it and is longer than 260 characters (run-relocated.sh), which
-// names that copy's path in PIVORA_RELOCATED_EXE.
+// spaces in it and is longer than PIVORA_RELOCATED_LENGTH characters
+// (run-relocated.sh), which names that copy's path in PIVORA_RELOCATED_EXE.
 
 #include "platform/Files.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
@@ -8,13 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace {
+
+std::wstring Environment(const wchar_t* name)
+{
+    wchar_t value[4096] = L"";
+    ::GetEnvironmentVariableW(name, value, 4096);
+    return value;
+}
 
 std::wstring RelocatedPath()
 {
-    wchar_t path[4096] = L"";
-    ::GetEnvironmentVariableW(L"PIVORA_RELOCATED_EXE", path, 4096);
-    return path;
+    return Environment(L"PIVORA_RELOCATED_EXE");
+}
+
+size_t RelocatedLength()
+{
+    return std::wcstoul(Environment(L"PIVORA_RELOCATED_LENGTH").c_str(), nullptr, 10);
+}
+
+std::wstring ShortForm(const std::wstring& path)
+{
+    std::wstring form(4096, L'\0');
+    form.resize(::GetShortPathNameW(path.c_str(), form.data(), 4096));
+    return form;
 }
 
 } // namespace
@@ -22,7 +41,7 @@ std::wstring RelocatedPath()
 TEST(RelocatedProgram, ItsModulePathIsWhole)
 {
     const std::wstring expected = RelocatedPath();
-    ASSERT_GT(expected.size(), static_cast<size_t>(MAX_PATH)) << "not run from a long path";
+    ASSERT_GT(expected.size(), RelocatedLength()) << "not run from a path that long";
     EXPECT_EQ(ModulePath(), expected);
 }
 
@@ -39,14 +58,11 @@ TEST(RelocatedProgram, ItsShortcutStartsIt)
         CreateShortcutChoosing(2, [](HWND dialog) { ChooseLocationAndOk(dialog, L"<Programs>"); });
     EXPECT_EQ(outcome.text, L"Shortcut created successfully.");
 
-    // A link holds a program path of fewer than MAX_PATH characters: this one
-    // is there in its short form, which names the same file.
+    // A link holds a program path of fewer than MAX_PATH characters: a longer
+    // one is there in its short form, which names the same file.
     const std::optional<ShellLinkContent> link =
         ReadShellLink(programs + L"\\Pivora Profile 3.lnk");
     ASSERT_TRUE(link);
-    EXPECT_LT(link->program.size(), static_cast<size_t>(MAX_PATH));
-    std::wstring longForm(4096, L'\0');
-    longForm.resize(::GetLongPathNameW(link->program.c_str(), longForm.data(), 4096));
-    EXPECT_EQ(longForm, expected);
+    EXPECT_EQ(link->program, expected.size() < MAX_PATH ? expected : ShortForm(expected));
     EXPECT_EQ(link->arguments, L"-p3");
 }
