@@ -1,5 +1,6 @@
 #include "engine/TodayItems.h"
 
+#include "platform/Broadcast.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
@@ -9,8 +10,8 @@ const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 
 namespace {
 
-// How long the refresh waits for one window before it takes it for hung.
-constexpr UINT kRefreshTimeoutMs = 5000;
+// How long the refresh waits, in all, for the windows to handle it.
+constexpr DWORD kRefreshBoundMs = 3000;
 // The Today screen reloads on WM_WININICHANGE with this wParam.
 constexpr WPARAM kTodayReloadFlag = 0xF2;
 
@@ -105,10 +106,10 @@ void SwitchToProfile(int index)
 
 void RefreshTodayScreen()
 {
-    // Waits for every window that answers, but gives up on a hung one rather
-    // than hang the switch with it.
-    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, kTodayReloadFlag, 0, SMTO_ABORTIFHUNG,
-                        kRefreshTimeoutMs, nullptr);
+    // Every window hears it at once: a slow or hung window delays the switch
+    // by the bound at most, however many there are, and none holds up the
+    // Today screen.
+    BroadcastWithin(WM_WININICHANGE, kTodayReloadFlag, 0, kRefreshBoundMs);
 }
 
 void BuildItemCatalogue()

@@ -22,7 +22,8 @@ void EnableProfileItems(int index);
 // Disables every item, then enables those of the bar's profile at index
 // (0..2; any other index changes nothing).
 void SwitchToProfile(int index);
-// Asks the Today screen to read the Items key again.
+// Asks the Today screen to read the Items key again: every top-level window
+// hears it once, and the call waits a few seconds at most for them all.
 void RefreshTodayScreen();
 // Appends to g_itemCatalogue, in enumeration order, every item that the
 // editor offers: not excluded, and with its library present or none named.

@@ -141,17 +141,29 @@ bool VisibleWindowWatch::Stop()
 
 namespace {
 
-std::wstring FreshLogPath()
+std::wstring FreshLogPath(const std::wstring& prefix)
 {
-    const std::wstring path = TempFolder() + L"\\" + UniqueName(L"pivora-today") + L".log";
+    const std::wstring path = TempFolder() + L"\\" + UniqueName(prefix) + L".log";
     ::DeleteFileW(path.c_str());
     return path;
 }
 
+std::vector<std::wstring> LogLines(const std::wstring& path)
+{
+    std::vector<std::wstring> lines;
+    std::istringstream log(ReadFileBytes(path));
+    std::string line;
+    while (std::getline(log, line))
+        lines.push_back(Utf8ToWide(line));
+    return lines;
+}
+
+const wchar_t kSlowWindowClass[] = L"PivoraTestSlowWindow";
+
 } // namespace
 
 TodayScreen::TodayScreen()
-    : m_logPath(FreshLogPath()),
+    : m_logPath(FreshLogPath(L"pivora-today")),
       m_process(L"\"" + HostPath(TODAY_EXE) + L"\" --log \"" + m_logPath + L"\"")
 {
     m_process.Resume();
@@ -174,12 +186,7 @@ HWND TodayScreen::Window() const
 
 std::vector<std::wstring> TodayScreen::Lines() const
 {
-    std::vector<std::wstring> lines;
-    std::istringstream log(ReadFileBytes(m_logPath));
-    std::string line;
-    while (std::getline(log, line))
-        lines.push_back(Utf8ToWide(line));
-    return lines;
+    return LogLines(m_logPath);
 }
 
 std::vector<std::wstring> TodayScreen::Refreshes() const
@@ -189,4 +196,48 @@ std::vector<std::wstring> TodayScreen::Refreshes() const
         if (line.starts_with(L"refresh"))
             refreshes.push_back(line);
     return refreshes;
+}
+
+SlowWindows::SlowWindows(int count, DWORD delayMs)
+    : m_logPath(FreshLogPath(L"pivora-slow")),
+      m_process(L"\"" + HostPath(SLOW_WINDOWS_EXE) + L"\" " + std::to_wstring(count) + L" " +
+                std::to_wstring(delayMs) + L" \"" + m_logPath + L"\"")
+{
+    m_process.Resume();
+    if (!WaitUntil([this, count] { return WindowCount() == count; }))
+        throw std::runtime_error("the slow windows did not appear");
+}
+
+// The program holds its log open for deleting too.
+SlowWindows::~SlowWindows()
+{
+    ::DeleteFileW(m_logPath.c_str());
+}
+
+std::vector<std::wstring> SlowWindows::Heard() const
+{
+    return LogLines(m_logPath);
+}
+
+// The windows are hidden, and each thread of the program may have a
+// top-level window of the system's besides.
+int SlowWindows::WindowCount() const
+{
+    struct Count {
+        DWORD processId;
+        int windows;
+    } count{m_process.Id(), 0};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* count = reinterpret_cast<Count*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t name[64] = L"";
+            ::GetClassNameW(hwnd, name, 64);
+            if (owner == count->processId && std::wstring(name) == kSlowWindowClass)
+                ++count->windows;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.windows;
 }

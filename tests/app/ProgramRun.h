@@ -102,3 +102,23 @@ private:
     std::wstring m_logPath;
     Process m_process;
 };
+
+// Windows of another program (slow_windows.exe) that each take delayMs to
+// handle the Today screen's reload broadcast, each on a thread of its own.
+class SlowWindows {
+public:
+    SlowWindows(int count, DWORD delayMs);
+    ~SlowWindows();
+    SlowWindows(const SlowWindows&) = delete;
+    SlowWindows& operator=(const SlowWindows&) = delete;
+
+    // "heard N" for each window N (from 1) that has handled a broadcast, in
+    // the order they did.
+    std::vector<std::wstring> Heard() const;
+
+private:
+    int WindowCount() const;
+
+    std::wstring m_logPath;
+    Process m_process;
+};

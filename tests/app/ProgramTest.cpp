@@ -18,6 +18,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -257,6 +258,34 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
     EXPECT_FALSE(watch.Stop()) << "a window became visible: " << watch.Title();
     EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
+}
+
+// Thirty windows of another program that take 10 s each to handle the
+// broadcast: the switch still ends within seconds, the Today screen reloads
+// at once, and every slow window hears the broadcast once, in its own time.
+TEST_F(ProgramTest, SlowWindowsDelayASwitchBySecondsAtMostAndEachHearsItOnce)
+{
+    constexpr int kSlowWindows = 30;
+    SeedDevice();
+    TodayScreen today;
+    const SlowWindows slow(kSlowWindows, 10000);
+
+    Process pivora(PivoraCommandLine(L"-p2"));
+    pivora.Resume();
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe waited on the slow windows";
+    EXPECT_EQ(pivora.ExitCode(), 0u);
+    EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
+    EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
+
+    ASSERT_TRUE(WaitUntil([&] { return slow.Heard().size() >= kSlowWindows; }, 30000))
+        << slow.Heard().size() << " of the slow windows heard the broadcast";
+    std::vector<std::wstring> heard = slow.Heard();
+    std::sort(heard.begin(), heard.end());
+    std::vector<std::wstring> expected;
+    for (int window = 1; window <= kSlowWindows; ++window)
+        expected.push_back(L"heard " + std::to_wstring(window));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
 }
 
 } // namespace
