@@ -3,10 +3,18 @@
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "platform/NamedLock.h"
 #include "platform/Shell.h"
 #include "platform/Thread.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
+
+namespace {
+
+// Held by every switch of every Pivora process, for its writes and its refresh.
+const wchar_t kSwitchLockName[] = L"Pivora.TodaySwitch";
+
+} // namespace
 
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
@@ -121,8 +129,14 @@ UINT ProfileSwitchThread(LPVOID param)
     auto* bar = static_cast<CProfileBarDlg*>(param);
     CWinApp* app = AfxGetApp();
     app->BeginWaitCursor();
-    SwitchToProfile(bar->m_mode - 1);
-    RefreshTodayScreen();
+    {
+        // Switches started at once, by other processes too, run one after
+        // another, each with its own refresh: the Today items end up as one
+        // whole profile, the one that ran last.
+        const NamedLock exclusive(kSwitchLockName);
+        SwitchToProfile(bar->m_mode - 1);
+        RefreshTodayScreen();
+    }
     app->EndWaitCursor();
     bar->OnCancel();
     return 0;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -258,6 +259,95 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
     EXPECT_FALSE(watch.Stop()) << "a window became visible: " << watch.Title();
     EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
+}
+
+// A device with many items, where a switch takes long enough for others to
+// start while it writes: 300 items, and profile n names every third item
+// from the (n-1)th on.
+constexpr int kManyItems = 300;
+
+std::wstring ManyItemName(int at)
+{
+    std::wstring number = std::to_wstring(at);
+    return L"Item " + std::wstring(3 - number.size(), L'0') + number;
+}
+
+void SeedManyItems()
+{
+    for (int at = 0; at < kManyItems; ++at)
+        SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + ManyItemName(at), L"Enabled", 1);
+    for (int profile = 0; profile < 3; ++profile) {
+        const std::wstring path = kStoreKey + L"\\Profile" + std::to_wstring(profile + 1);
+        int value = 0;
+        for (int at = profile; at < kManyItems; at += 3)
+            SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(++value),
+                      ManyItemName(at));
+    }
+}
+
+// The items that the Today screen shows, as its log line for a refresh.
+std::wstring RefreshLineOfManyItems(const std::vector<DWORD>& enabled)
+{
+    std::wstring line = L"refresh";
+    for (int at = 0; at < kManyItems; ++at)
+        if (enabled[at] == 1)
+            line += L"\t" + ManyItemName(at);
+    return line;
+}
+
+std::vector<DWORD> EnabledOfManyItems()
+{
+    std::vector<DWORD> values;
+    for (int at = 0; at < kManyItems; ++at)
+        values.push_back(ReadEnabled(ManyItemName(at)).value_or(2));
+    return values;
+}
+
+std::vector<DWORD> ManyItemsOfProfile(int index)
+{
+    std::vector<DWORD> values;
+    for (int at = 0; at < kManyItems; ++at)
+        values.push_back(at % 3 == index ? 1 : 0);
+    return values;
+}
+
+// Two shortcuts tapped at once, or a script: the switches take turns, each
+// refreshes the Today screen after its own writes, and the items end up as
+// the profile of the one that ran last.
+TEST_F(ProgramTest, SwitchesStartedAtOnceLeaveTheWholeProfileOfTheLastOne)
+{
+    SeedManyItems();
+    TodayScreen today;
+    std::vector<std::unique_ptr<Process>> switches;
+    for (const wchar_t* arguments : {L"-p1", L"-p2", L"-p3", L"-p1", L"-p2", L"-p3"})
+        switches.push_back(std::make_unique<Process>(PivoraCommandLine(arguments)));
+    for (const auto& pivora : switches)
+        pivora->Resume();
+    for (const auto& pivora : switches) {
+        ASSERT_TRUE(pivora->Ended(kProgramTimeoutMs * 3)) << "a pivora.exe did not end";
+        EXPECT_EQ(pivora->ExitCode(), 0u);
+    }
+
+    const std::vector<DWORD> enabled = EnabledOfManyItems();
+    int profile = -1;
+    for (int index = 0; index < 3; ++index)
+        if (enabled == ManyItemsOfProfile(index))
+            profile = index;
+    ASSERT_NE(profile, -1) << "the items are no profile: "
+                           << std::count(enabled.begin(), enabled.end(), 1u) << " of "
+                           << kManyItems << " enabled";
+
+    // Each switch refreshed once, and every refresh showed a whole profile.
+    const std::vector<std::wstring> refreshes = today.Refreshes();
+    ASSERT_EQ(refreshes.size(), switches.size());
+    for (const std::wstring& refresh : refreshes) {
+        bool whole = false;
+        for (int index = 0; index < 3; ++index)
+            whole = whole || refresh == RefreshLineOfManyItems(ManyItemsOfProfile(index));
+        EXPECT_TRUE(whole) << "a refresh showed a mixture of profiles";
+    }
+    EXPECT_EQ(refreshes.back(), RefreshLineOfManyItems(enabled))
+        << "the last refresh is not what the items hold";
 }
 
 // Thirty windows of another program that take 10 s each to handle the
