@@ -24,6 +24,7 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
         OnCommand(0, IDC_PROFILE_2, &CProfileBarDlg::OnProfile2),
         OnCommand(0, IDC_PROFILE_3, &CProfileBarDlg::OnProfile3),
         OnCommand(0, IDC_SETTINGS, &CProfileBarDlg::OnSettings),
+        OnCommand(0, IDCANCEL, &CProfileBarDlg::OnClose),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
         OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
     };
@@ -78,8 +79,14 @@ void CProfileBarDlg::SizeToIcons()
     SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE);
 }
 
+// Taps and commands that were queued before the bar hid itself still come in
+// afterwards; once a switch has started they are dropped, so that only one
+// worker runs and only the worker ends the run.
 void CProfileBarDlg::StartProfileSwitch(int profile)
 {
+    if (m_switchStarted)
+        return;
+    m_switchStarted = true;
     m_mode = profile;
     m_autoClose = FALSE;
     const bool started = AfxBeginThread(ProfileSwitchThread, this);
@@ -95,6 +102,8 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
 // was just saved.
 void CProfileBarDlg::OnSettings()
 {
+    if (m_switchStarted)
+        return;
     m_autoClose = FALSE;
     {
         CSettingsDlg settings(nullptr);
@@ -102,6 +111,18 @@ void CProfileBarDlg::OnSettings()
     }
     LoadBarProfiles();
     m_autoClose = TRUE;
+}
+
+void CProfileBarDlg::OnOK()
+{
+    if (!m_switchStarted)
+        CDialog::OnOK();
+}
+
+void CProfileBarDlg::OnClose()
+{
+    if (!m_switchStarted)
+        OnCancel();
 }
 
 void CProfileBarDlg::OnCancel()

@@ -18,9 +18,14 @@ public:
     // When set, losing activation ends the bar.
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
+    // Set by the first profile command of the run; from then on the bar takes
+    // no other pick, no Settings, no Close and no OK. User-interface thread only.
+    bool m_switchStarted = false;
 
     // Ends the run with IDCANCEL, from any thread.
     void OnCancel() override;
+    // The framework's OK, unless a switch has started.
+    void OnOK() override;
 
 protected:
     BOOL OnInitDialog() override;
@@ -31,6 +36,7 @@ private:
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
     void OnSettings();
+    void OnClose();
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
 

@@ -21,11 +21,15 @@ struct BarWatch {
     std::atomic<bool> visibleAtRefresh{false};
     std::atomic<bool> waitCursorAtRefresh{false};
     std::atomic<bool> everShown{false};
+    std::atomic<int> otherDialogs{0};
 
     void Saw(const CWPSTRUCT& call, bool toBar)
     {
-        if (!toBar)
+        if (!toBar) {
+            if (call.message == WM_INITDIALOG)
+                ++otherDialogs;
             return;
+        }
         if (call.message == WM_WININICHANGE && call.wParam == 0xF2 && call.lParam == 0) {
             ++refreshes;
             visibleAtRefresh = ::IsWindowVisible(call.hwnd) != FALSE;
@@ -169,6 +173,42 @@ TEST_F(ProfileBarTest, OpenBarSizesItselfToEqualMargins)
             Tap(bar, IDCANCEL);
         });
         EXPECT_TRUE(m_watch.everShown);
+    }
+}
+
+// Taps that were queued before the bar handled the first pick (a double tap,
+// another icon, OK, Close, Settings) come in after the switch has started: the
+// bar drops them all, so that one worker applies the first pick and ends the run.
+TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
+{
+    // Enough items that the switch is still writing when the later taps come in.
+    for (int filler = 0; filler < 300; ++filler)
+        SetDword(HKEY_LOCAL_MACHINE, kItems + L"Filler " + std::to_wstring(filler), L"Enabled", 1);
+    const struct {
+        const char* what;
+        std::vector<int> later;
+    } cases[] = {
+        {"the same pick again", {IDC_PROFILE_1}},
+        {"the other picks", {IDC_PROFILE_2, IDC_PROFILE_3}},
+        {"OK and Close", {IDOK, IDCANCEL}},
+        {"Settings", {IDC_SETTINGS}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_watch.refreshes = 0;
+        RunBar(-1, [&](HWND bar) {
+            ASSERT_TRUE(WaitForVisible(&bar));
+            Tap(bar, IDC_PROFILE_1);
+            for (int command : c.later)
+                Tap(bar, command);
+        });
+        EXPECT_EQ(m_result, IDCANCEL) << "the run was not ended by the worker";
+        EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0, 0}));
+        EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kItems + L"Filler 299", L"Enabled").dword, 0u);
+        EXPECT_EQ(m_watch.refreshes, 1);
+        EXPECT_EQ(m_watch.otherDialogs, 0) << "Settings opened during the switch";
+        for (const wchar_t* item : kItemNames)
+            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
     }
 }
 
