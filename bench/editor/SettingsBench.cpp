@@ -12,7 +12,7 @@
 // row. Rows handed over in descending order with the drawing held off each
 // stop at the top row, and nothing is drawn until the end.
 
-#include "bench/support/BareRegistry.h"
+#include "bench/support/BareCalls.h"
 #include "bench/support/Bench.h"
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileStore.h"

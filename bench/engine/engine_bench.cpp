@@ -1,9 +1,11 @@
 // engine_bench.exe: the profile engine beside a bare loop of the same Win32
 // calls, in one run, on a scratch registry. A switch with its refresh is timed
 // for 10, 100 and 1000 Today items, and the catalogue for 1000; each engine
-// run alternates with a bare run, and the medians are compared.
+// run alternates with a bare run, and the medians are compared. Target: the
+// engine at most 1.15 times the bare loop in each; the exit code is 0 when
+// every target is met.
 
-#include "bench/support/BareRegistry.h"
+#include "bench/support/BareCalls.h"
 #include "bench/support/Bench.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
@@ -22,37 +24,8 @@
 namespace {
 
 const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
-constexpr REGSAM kAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 constexpr int kRepetitions = 15;
-
-// ---- The bare loops: the calls that the engine makes, with nothing around them.
-
-void BareSetEnabled(const std::wstring& name, DWORD enabled)
-{
-    wchar_t path[400];
-    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
-    HKEY item = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enabled),
-                   sizeof enabled);
-    RegFlushKey(item);
-    RegCloseKey(item);
-}
-
-void BareBroadcast()
-{
-    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, 0xF2, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
-}
-
-void BareSwitch(const std::vector<std::wstring>& profile)
-{
-    for (const std::wstring& name : BareItemNames())
-        BareSetEnabled(name, 0);
-    for (const std::wstring& name : profile)
-        BareSetEnabled(name, 1);
-    BareBroadcast();
-}
+constexpr double kTarget = 1.15;
 
 // ---- Measuring.
 
@@ -170,5 +143,15 @@ int main()
                 catalogue.engine, catalogue.bare, catalogue.engine / catalogue.bare,
                 g_itemCatalogue.size(), bareCatalogue.size());
     g_itemCatalogue.clear();
-    return 0;
+
+    bool met = true;
+    for (const auto& [count, result] : switches) {
+        const std::string measurement =
+            "engine / bare, switch + refresh, " + std::to_string(count) + " items";
+        met = ReportResult(measurement.c_str(), result.engine / result.bare, kTarget) && met;
+    }
+    met = ReportResult("engine / bare, catalogue, 1000 items", catalogue.engine / catalogue.bare,
+                       kTarget) &&
+          met;
+    return met ? 0 : 1;
 }

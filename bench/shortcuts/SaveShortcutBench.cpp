@@ -2,7 +2,10 @@
 // to four levels deep, beside a bare recursive first/next listing of the same
 // tree in the same run. The shell's special folders are pointed at the tree
 // through its own configuration in a registry key of the benchmark's own.
+// Target: the dialog at most 1.5 times the listing; the exit code is 0 when it
+// is met and every round saw every folder.
 
+#include "bench/support/Bench.h"
 #include "platform/Controls.h"
 #include "res/resource.h"
 #include "shortcuts/SaveShortcutDlg.h"
@@ -120,12 +123,6 @@ private:
     HKEY m_root = nullptr;
 };
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int wmain()
@@ -184,8 +181,9 @@ int wmain()
         std::printf("bare first/next listing: %.1f ms (median of %d)\n", listingMs, kRounds);
         std::printf("folder scan, sorted:     %.1f ms\n", Median(scan));
         std::printf("dialog ready:            %.1f ms\n", dialogMs);
-        std::printf("ratio dialog/listing:    %.2fx (target at most 1.5x)\n",
-                    dialogMs / listingMs);
+        std::printf("ratio dialog/listing:    %.2fx\n", dialogMs / listingMs);
+        if (!ReportResult("dialog ready / bare listing, 10000 folders", dialogMs / listingMs, 1.5))
+            status = 1;
     }
     RemoveTree(root);
     return status;

@@ -1,4 +1,4 @@
-#include "bench/support/BareRegistry.h"
+#include "bench/support/BareCalls.h"
 
 #include <windows.h>
 
@@ -6,8 +6,9 @@ namespace {
 
 const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 const wchar_t kStoreKey[] = L"Software\\Quenlor\\Pivora";
-// The rights that the engine asks for when it opens a key.
-constexpr REGSAM kAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+// The rights that the engine asks for: to read a key, and to write a value.
+constexpr REGSAM kRead = KEY_READ;
+constexpr REGSAM kWrite = KEY_QUERY_VALUE | KEY_SET_VALUE;
 
 // The string value, or false when it is missing.
 bool QueryString(HKEY key, const wchar_t* name, std::wstring& text)
@@ -27,7 +28,7 @@ std::vector<std::wstring> BareItemNames()
 {
     std::vector<std::wstring> names;
     HKEY items = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kAccess, &items) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kRead, &items) != ERROR_SUCCESS)
         return names;
     wchar_t name[260];
     DWORD length = 260;
@@ -50,7 +51,7 @@ std::vector<std::wstring> BareCatalogue()
         wchar_t path[400];
         wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
         HKEY item = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kAccess, &item) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kRead, &item) != ERROR_SUCCESS)
             continue;
         std::wstring library;
         bool offered = true;
@@ -79,7 +80,7 @@ std::vector<std::wstring> BareProfile(int number)
     wchar_t path[100];
     wsprintfW(path, L"%s\\Profile%d", kStoreKey, number);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, kAccess, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, kRead, &key) != ERROR_SUCCESS)
         return names;
     std::wstring name;
     for (int k = 1;; ++k) {
@@ -92,4 +93,32 @@ std::vector<std::wstring> BareProfile(int number)
     }
     RegCloseKey(key);
     return names;
+}
+
+void BareSetEnabled(const std::wstring& name, unsigned long enabled)
+{
+    wchar_t path[400];
+    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    HKEY item = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kWrite, &item) != ERROR_SUCCESS)
+        return;
+    const DWORD value = enabled;
+    RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
+    RegFlushKey(item);
+    RegCloseKey(item);
+}
+
+void BareBroadcast()
+{
+    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, 0xF2, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+void BareSwitch(const std::vector<std::wstring>& profile)
+{
+    for (const std::wstring& name : BareItemNames())
+        BareSetEnabled(name, 0);
+    for (const std::wstring& name : profile)
+        BareSetEnabled(name, 1);
+    BareBroadcast();
 }

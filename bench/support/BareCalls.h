@@ -1,7 +1,6 @@
 #pragma once
-// The registry reads of the profile engine made by bare Win32 calls, with
-// nothing around them: what the benchmarks hold the engine and the dialogs
-// against.
+// The Win32 calls that the profile engine makes, with nothing around them:
+// what the benchmarks hold the engine, the dialogs and pivora.exe against.
 
 #include <string>
 #include <vector>
@@ -13,3 +12,9 @@ std::vector<std::wstring> BareItemNames();
 std::vector<std::wstring> BareCatalogue();
 // The non-empty names stored for profile number (1..3), in their order.
 std::vector<std::wstring> BareProfile(int number);
+// Writes an item's "Enabled" value and flushes its key.
+void BareSetEnabled(const std::wstring& name, unsigned long enabled);
+// The Today screen's reload broadcast, as the engine sends it.
+void BareBroadcast();
+// Every item disabled, then those of the profile enabled, then the broadcast.
+void BareSwitch(const std::vector<std::wstring>& profile);

@@ -14,5 +14,5 @@ bool ReportResult(const char* measurement, double ratio, double target)
 {
     std::printf("result|%s|%.3f|%.2f\n", measurement, ratio, target);
     std::fflush(stdout);
-    return ratio <= target;
+    return target == 0 || ratio <= target;
 }

@@ -7,5 +7,6 @@
 double Median(std::vector<double> values);
 
 // Prints "result|measurement|ratio|target" for bench/run.sh and answers
-// whether the ratio is within its target (at most `target`).
+// whether the ratio is within its target (at most `target`). A target of 0
+// reports a ratio that has none, and is always met.
 bool ReportResult(const char* measurement, double ratio, double target);
