@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include "platform/Metrics.h"
 #include "platform/WinApp.h"
 
 #include <cstring>
@@ -36,20 +37,6 @@ size_t TemplateStyleOffset(std::span<const BYTE> dialogTemplate)
     WORD head[2] = {};
     std::memcpy(head, dialogTemplate.data(), sizeof head);
     return head[0] == 1 && head[1] == 0xFFFF ? 12 : 0;
-}
-
-// The work area of the screen that the window is on. Wine answers
-// SPI_GETWORKAREA with the old mode's area after a display change; the
-// monitor's own work area is the current one.
-RECT WorkAreaOf(HWND window)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        return monitor.rcWork;
-    RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
 }
 
 } // namespace
@@ -261,8 +248,8 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         EndDialog(static_cast<int>(wParam));
         return TRUE;
     case kRestoreWaitCursorMessage:
-        if (const CWinApp* app = AfxGetApp())
-            app->RestoreWaitCursor();
+        if (CWinApp* app = AfxGetApp())
+            app->ShowWaitState(wParam != 0);
         return TRUE;
     case WM_DISPLAYCHANGE:
         FollowScreenChange();

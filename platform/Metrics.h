@@ -1,6 +1,6 @@
 #pragma once
-// The screen's size in pixels, SM_CXSCREEN and SM_CYSCREEN, from one source,
-// and the screen's dots per inch for lengths of our own.
+// The screen's size in pixels, SM_CXSCREEN and SM_CYSCREEN, from one source;
+// the screen's dots per inch for lengths of our own; its work area.
 //
 // The device's screen turns between portrait and landscape at run time. A
 // test display has no portrait mode and cannot change one dimension alone,
@@ -36,4 +36,18 @@ inline int ScreenDpi()
 inline int ScaleToScreen(int pixelsAt96Dpi)
 {
     return ::MulDiv(pixelsAt96Dpi, ScreenDpi(), 96);
+}
+
+// The work area of the screen that window is on, the primary one for none.
+// Wine answers SPI_GETWORKAREA with the old mode's area after a display
+// change; the monitor's own work area is the current one.
+inline RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return monitor.rcWork;
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }

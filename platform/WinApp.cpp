@@ -21,15 +21,14 @@ CWinApp::~CWinApp()
 
 void CWinApp::BeginWaitCursor()
 {
-    ++m_waitCount;
-    UpdateWaitCursor();
+    UpdateWaitCursor(++m_waitCount > 0);
 }
 
 void CWinApp::EndWaitCursor()
 {
     if (m_waitCount > 0)
         --m_waitCount;
-    UpdateWaitCursor();
+    UpdateWaitCursor(m_waitCount > 0);
 }
 
 void CWinApp::RestoreWaitCursor() const
@@ -37,13 +36,28 @@ void CWinApp::RestoreWaitCursor() const
     ::SetCursor(::LoadCursorW(nullptr, IsWaitCursorShown() ? IDC_WAIT : IDC_ARROW));
 }
 
-void CWinApp::UpdateWaitCursor()
+void CWinApp::ShowWaitState(bool waiting)
+{
+    ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
+    if (waiting)
+        m_waitIndicator.Show();
+    else
+        m_waitIndicator.Hide();
+}
+
+// The state travels with the message, so that a wait that has already ended
+// when its beginning is handled still shows, until its end is handled.
+// Without a main window there is no thread that is sure to handle messages
+// while the wait lasts: the cursor alone is set.
+void CWinApp::UpdateWaitCursor(bool waiting)
 {
     const HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
-    if (main && ::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId())
-        ::PostMessageW(main, CDialog::kRestoreWaitCursorMessage, 0, 0);
-    else
+    if (!main)
         RestoreWaitCursor();
+    else if (::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId())
+        ::PostMessageW(main, CDialog::kRestoreWaitCursorMessage, waiting, 0);
+    else
+        ShowWaitState(waiting);
 }
 
 CWinApp* AfxGetApp()

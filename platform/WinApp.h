@@ -2,6 +2,7 @@
 // The application object: exactly one per process, constructed before start-up
 // runs. Start-up is InitInstance; the program ends when it returns.
 
+#include "platform/WaitIndicator.h"
 #include "platform/Wnd.h"
 
 #include <atomic>
@@ -18,12 +19,17 @@ public:
     virtual BOOL InitInstance() { return FALSE; }
 
     // Shows the wait cursor until the matching EndWaitCursor. Either may be
-    // called from any thread: the cursor is set on the main window's thread.
+    // called from any thread: the cursor is set on the main window's thread,
+    // which also shows it in the middle of the screen (CWaitIndicator).
     void BeginWaitCursor();
     void EndWaitCursor();
     bool IsWaitCursorShown() const { return m_waitCount.load() > 0; }
     // Sets the cursor that the wait count calls for; the main window's thread only.
     void RestoreWaitCursor() const;
+    // Sets the cursor and shows or hides the wait cursor in the middle of the
+    // screen, for a wait that lasts (waiting) or has ended; the main window's
+    // thread only, in the order of the calls to Begin and EndWaitCursor.
+    void ShowWaitState(bool waiting);
 
     // The argument string: the command line without the program's own path.
     std::wstring m_lpCmdLine;
@@ -32,9 +38,10 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
 private:
-    void UpdateWaitCursor();
+    void UpdateWaitCursor(bool waiting);
 
     std::atomic<int> m_waitCount{0};
+    CWaitIndicator m_waitIndicator;
 };
 
 CWinApp* AfxGetApp();

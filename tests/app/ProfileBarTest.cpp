@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,14 +23,27 @@ struct BarWatch {
     std::atomic<bool> waitCursorAtRefresh{false};
     std::atomic<bool> everShown{false};
     std::atomic<int> otherDialogs{0};
+    // A window of the bar's thread whose cursor is the wait cursor: where it
+    // showed, and whether it was gone when the bar's window went.
+    HWND waitWindow = nullptr;
+    RECT waitWindowRect{};
+    bool waitWindowGoneFirst = false;
 
     void Saw(const CWPSTRUCT& call, bool toBar)
     {
         if (!toBar) {
             if (call.message == WM_INITDIALOG)
                 ++otherDialogs;
+            if (call.message == WM_SHOWWINDOW && call.wParam && !::GetParent(call.hwnd) &&
+                reinterpret_cast<HCURSOR>(::GetClassLongPtrW(call.hwnd, GCLP_HCURSOR)) ==
+                    ::LoadCursorW(nullptr, IDC_WAIT)) {
+                waitWindow = call.hwnd;
+                ::GetWindowRect(call.hwnd, &waitWindowRect);
+            }
             return;
         }
+        if (call.message == WM_DESTROY)
+            waitWindowGoneFirst = waitWindow && !::IsWindow(waitWindow);
         if (call.message == WM_WININICHANGE && call.wParam == 0xF2 && call.lParam == 0) {
             ++refreshes;
             visibleAtRefresh = ::IsWindowVisible(call.hwnd) != FALSE;
@@ -62,6 +76,24 @@ protected:
             [this](const CWPSTRUCT& call, bool toBar) { m_watch.Saw(call, toBar); });
         m_result = end.result;
         EXPECT_FALSE(end.autoClose);
+    }
+
+    // With the bar hidden, the wait cursor showed where the user looks, in
+    // the middle of the work area, and went before the bar did. The watch's
+    // fields are written on the bar's thread, which has ended by now.
+    void ExpectWaitCursorShownMidScreen()
+    {
+        ASSERT_NE(m_watch.waitWindow, nullptr) << "no wait cursor in a window of the bar's";
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& area = monitor.rcWork;
+        const RECT& shown = m_watch.waitWindowRect;
+        EXPECT_LE(std::abs((shown.left + shown.right) - (area.left + area.right)), 1);
+        EXPECT_LE(std::abs((shown.top + shown.bottom) - (area.top + area.bottom)), 1);
+        EXPECT_TRUE(m_watch.waitWindowGoneFirst);
+        m_watch.waitWindow = nullptr;
+        m_watch.waitWindowGoneFirst = false;
     }
 
     std::vector<DWORD> Enabled() const
@@ -110,6 +142,7 @@ TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
         EXPECT_FALSE(m_watch.visibleAtRefresh);
         EXPECT_TRUE(m_watch.waitCursorAtRefresh);
         EXPECT_FALSE(AfxGetApp()->IsWaitCursorShown());
+        ExpectWaitCursorShownMidScreen();
     }
 }
 
@@ -124,6 +157,7 @@ TEST_F(ProfileBarTest, StartModesSwitchWithoutEverShowingTheBar)
         EXPECT_EQ(m_watch.refreshes, 1);
         EXPECT_FALSE(m_watch.everShown);
         EXPECT_EQ(Enabled()[mode - 1], 1u);
+        ExpectWaitCursorShownMidScreen();
     }
     EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 0, 1, 1}));
 }

@@ -1,5 +1,6 @@
 #include "tests/app/ProgramRun.h"
 
+#include "platform/WaitIndicator.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/ScratchFiles.h"
@@ -73,6 +74,13 @@ DWORD Process::ExitCode() const
     return code;
 }
 
+bool IsWaitCursorWindow(HWND window)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return lstrcmpW(name, kWaitIndicatorClass) == 0;
+}
+
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
 {
     struct Search {
@@ -84,7 +92,7 @@ HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
             auto* search = reinterpret_cast<Search*>(param);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(hwnd, &owner);
-            if (!::IsWindowVisible(hwnd) ||
+            if (!::IsWindowVisible(hwnd) || IsWaitCursorWindow(hwnd) ||
                 std::find(search->processIds.begin(), search->processIds.end(), owner) !=
                     search->processIds.end())
                 return TRUE;
@@ -112,7 +120,9 @@ bool ProgramIsRunning(const std::wstring& fileName)
 }
 
 VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
-    : VisibleWindowWatch([processId] { return FindProcessWindow(processId); })
+    : VisibleWindowWatch([processId] {
+          return FindProcessWindow(processId, [](HWND window) { return !IsWaitCursorWindow(window); });
+      })
 {
 }
 

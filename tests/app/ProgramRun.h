@@ -46,6 +46,11 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
+// The layer's picture of the wait cursor, which stands for the device's own
+// wait cursor and shows during every switch, is not one of a program's
+// windows: the searches and watches below pass over it.
+bool IsWaitCursorWindow(HWND window);
+
 // A visible top-level window of any process but these, or null.
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds);
 // Whether a process of the Wine session runs the program of this file name.

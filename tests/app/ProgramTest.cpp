@@ -5,6 +5,7 @@
 // them back afterwards, which is why the tests run alone.
 
 #include "tests/app/ProgramRun.h"
+
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
