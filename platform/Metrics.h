@@ -39,15 +39,18 @@ inline int ScaleToScreen(int pixelsAt96Dpi)
 }
 
 // The work area of the screen that window is on, the primary one for none.
-// Wine answers SPI_GETWORKAREA with the old mode's area after a display
-// change; the monitor's own work area is the current one.
+// Wine keeps two: SPI_GETWORKAREA follows SPI_SETWORKAREA but answers the old
+// mode's area after a display change, the monitor's own work area follows a
+// display change but not SPI_SETWORKAREA. Where they overlap is the current
+// one; on Windows the two are the same.
 inline RECT WorkAreaOf(HWND window)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        return monitor.rcWork;
+    RECT system{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &system, 0);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return system;
     RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
+    return ::IntersectRect(&area, &system, &monitor.rcWork) ? area : monitor.rcWork;
 }

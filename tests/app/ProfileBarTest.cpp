@@ -1,5 +1,6 @@
 #include "tests/app/BarRun.h"
 
+#include "platform/Metrics.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
@@ -84,10 +85,7 @@ protected:
     void ExpectWaitCursorShownMidScreen()
     {
         ASSERT_NE(m_watch.waitWindow, nullptr) << "no wait cursor in a window of the bar's";
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoW(::MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        const RECT& area = monitor.rcWork;
+        const RECT area = WorkAreaOf(nullptr);
         const RECT& shown = m_watch.waitWindowRect;
         EXPECT_LE(std::abs((shown.left + shown.right) - (area.left + area.right)), 1);
         EXPECT_LE(std::abs((shown.top + shown.bottom) - (area.top + area.bottom)), 1);

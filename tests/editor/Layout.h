@@ -3,6 +3,8 @@
 
 #include "tests/editor/SettingsSession.h"
 
+#include "platform/Metrics.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -23,15 +25,6 @@ inline RECT ClientRect(HWND window)
     RECT rect{};
     ::GetClientRect(window, &rect);
     return rect;
-}
-
-// The work area of the screen that the window is on, as the system has it now.
-inline RECT WorkArea(HWND window)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    return monitor.rcWork;
 }
 
 // A control's outer rectangle in its dialog's client coordinates.

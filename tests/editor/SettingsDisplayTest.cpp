@@ -65,7 +65,7 @@ private:
 // work area's bottom edge.
 void ExpectFillsTheWorkArea(const SettingsSession& session)
 {
-    const RECT area = WorkArea(session.Dialog());
+    const RECT area = WorkAreaOf(session.Dialog());
     RECT dialog{}, bar{};
     ::GetWindowRect(session.Dialog(), &dialog);
     ::GetWindowRect(session.MenuBarWindow(), &bar);
@@ -95,13 +95,14 @@ TEST(SettingsDisplayTest, DialogFollowsARealChangeOfBothScreenDimensions)
     ASSERT_TRUE(session.Open());
     ExpectLaidOut(session);
     const RECT before = ClientRect(session.Dialog());
-    const RECT areaBefore = WorkArea(session.Dialog());
 
     {
         const DisplayMode changed(*other);
         ASSERT_TRUE(changed.Changed());
         ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN), static_cast<int>(other->dmPelsWidth));
-        ASSERT_NE(WorkArea(session.Dialog()), areaBefore);
+        const RECT area = WorkAreaOf(session.Dialog());
+        ASSERT_EQ(area.right - area.left, static_cast<int>(other->dmPelsWidth));
+        ASSERT_EQ(area.bottom - area.top, static_cast<int>(other->dmPelsHeight));
         ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
         SCOPED_TRACE("changed");
         EXPECT_NE(ClientRect(session.Dialog()), before);
@@ -113,6 +114,60 @@ TEST(SettingsDisplayTest, DialogFollowsARealChangeOfBothScreenDimensions)
     EXPECT_EQ(ClientRect(session.Dialog()), before);
     ExpectFillsTheWorkArea(session);
     ExpectLaidOut(session);
+}
+
+// Sets the work area for its lifetime and tells every window, as the shell
+// does when a panel of its own comes or goes.
+class WorkAreaChange {
+public:
+    explicit WorkAreaChange(RECT area) : m_previous(WorkAreaOf(nullptr))
+    {
+        m_changed = Set(area);
+    }
+    ~WorkAreaChange()
+    {
+        if (m_changed)
+            Set(m_previous);
+    }
+    WorkAreaChange(const WorkAreaChange&) = delete;
+    WorkAreaChange& operator=(const WorkAreaChange&) = delete;
+
+    bool Changed() const { return m_changed; }
+
+private:
+    // Wine tells the windows only when the change is also to be stored.
+    static bool Set(RECT area)
+    {
+        return ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &area,
+                                       SPIF_SENDCHANGE | SPIF_UPDATEINIFILE) != FALSE;
+    }
+
+    RECT m_previous;
+    bool m_changed = false;
+};
+
+// The screen stays as it is, so the dialog's controls keep their layout; the
+// dialog and its menu bar follow the work area.
+TEST(SettingsDisplayTest, DialogFollowsAChangeOfTheWorkArea)
+{
+    RegistrySandbox registry;
+    AddTodayItem(L"Calendar");
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    const RECT before = WorkAreaOf(session.Dialog());
+    const RECT smaller{before.left, before.top + 20, before.right - 40, before.bottom - 60};
+    {
+        const WorkAreaChange changed(smaller);
+        ASSERT_TRUE(changed.Changed());
+        ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+        ASSERT_EQ(WorkAreaOf(session.Dialog()), smaller);
+        SCOPED_TRACE("smaller");
+        ExpectFillsTheWorkArea(session);
+    }
+    ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
+    ASSERT_EQ(WorkAreaOf(session.Dialog()), before);
+    SCOPED_TRACE("as before");
+    ExpectFillsTheWorkArea(session);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(SettingsLayoutTest, FillsTheScreenWithEqualMargins)
 
     // Full screen: the client area spans the work area's width, and the menu
     // bar lies below the dialog along the bottom of the work area.
-    const RECT area = WorkArea(session.Dialog());
+    const RECT area = WorkAreaOf(session.Dialog());
     RECT dialog{}, bar{};
     ::GetWindowRect(session.Dialog(), &dialog);
     ::GetWindowRect(session.MenuBarWindow(), &bar);
