@@ -52,6 +52,25 @@ inline void ExpectLaidOut(const SettingsSession& session)
         << "width of the column";
 }
 
+// Full screen: the dialog's client area spans the work area's width, and the
+// menu bar lies below the dialog along the bottom of the work area.
+inline void ExpectFillsTheWorkArea(const SettingsSession& session)
+{
+    const RECT area = WorkAreaOf(session.Dialog());
+    RECT dialog{}, bar{};
+    ::GetWindowRect(session.Dialog(), &dialog);
+    ::GetWindowRect(session.MenuBarWindow(), &bar);
+    POINT origin{0, 0};
+    ::ClientToScreen(session.Dialog(), &origin);
+    EXPECT_EQ(origin.x, area.left);
+    EXPECT_EQ(ClientRect(session.Dialog()).right, area.right - area.left);
+    EXPECT_EQ(dialog.top, area.top);
+    EXPECT_EQ(dialog.bottom, bar.top);
+    EXPECT_EQ(bar.bottom, area.bottom);
+    EXPECT_EQ(bar.left, area.left);
+    EXPECT_EQ(bar.right, area.right);
+}
+
 // Resizes the dialog's window, which sends it a size notification, as the
 // shell does to a full-screen window when the screen turns.
 inline void ResizeDialog(const SettingsSession& session, int cx, int cy)

@@ -61,25 +61,6 @@ private:
     bool m_changed = false;
 };
 
-// The dialog fills the work area above its menu bar, which lies along the
-// work area's bottom edge.
-void ExpectFillsTheWorkArea(const SettingsSession& session)
-{
-    const RECT area = WorkAreaOf(session.Dialog());
-    RECT dialog{}, bar{};
-    ::GetWindowRect(session.Dialog(), &dialog);
-    ::GetWindowRect(session.MenuBarWindow(), &bar);
-    POINT origin{0, 0};
-    ::ClientToScreen(session.Dialog(), &origin);
-    EXPECT_EQ(origin.x, area.left);
-    EXPECT_EQ(ClientRect(session.Dialog()).right, area.right - area.left);
-    EXPECT_EQ(dialog.top, area.top);
-    EXPECT_EQ(dialog.bottom, bar.top);
-    EXPECT_EQ(bar.bottom, area.bottom);
-    EXPECT_EQ(bar.left, area.left);
-    EXPECT_EQ(bar.right, area.right);
-}
-
 // The system tells every window of the change; the layer re-sizes the
 // full-screen dialog and moves its menu bar, and the dialog lays itself out.
 // Nothing here touches the dialog's window.

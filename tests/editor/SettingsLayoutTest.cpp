@@ -60,21 +60,7 @@ TEST_F(SettingsLayoutTest, FillsTheScreenWithEqualMargins)
     EXPECT_EQ(shownSelector.left, selector.left);
     EXPECT_EQ(shownSelector.top, selector.top);
 
-    // Full screen: the client area spans the work area's width, and the menu
-    // bar lies below the dialog along the bottom of the work area.
-    const RECT area = WorkAreaOf(session.Dialog());
-    RECT dialog{}, bar{};
-    ::GetWindowRect(session.Dialog(), &dialog);
-    ::GetWindowRect(session.MenuBarWindow(), &bar);
-    POINT origin{0, 0};
-    ::ClientToScreen(session.Dialog(), &origin);
-    EXPECT_EQ(origin.x, area.left);
-    EXPECT_EQ(ClientRect(session.Dialog()).right, area.right - area.left);
-    EXPECT_EQ(dialog.top, area.top);
-    EXPECT_EQ(dialog.bottom, bar.top);
-    EXPECT_EQ(bar.bottom, area.bottom);
-    EXPECT_EQ(bar.left, area.left);
-    EXPECT_EQ(bar.right, area.right);
+    ExpectFillsTheWorkArea(session);
 
     // The shortened selector still drops down all three profiles.
     const CComboBox profiles = session.Selector();
