@@ -21,7 +21,8 @@ CWinApp::~CWinApp()
 
 void CWinApp::BeginWaitCursor()
 {
-    UpdateWaitCursor(++m_waitCount > 0);
+    ++m_waitCount;
+    UpdateWaitCursor(true);
 }
 
 void CWinApp::EndWaitCursor()
