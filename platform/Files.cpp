@@ -44,6 +44,24 @@ void FileSearch::Close()
     }
 }
 
+std::optional<FileIdentity> IdentityOf(const std::wstring& path)
+{
+    // Opened for its attributes only, following links; a folder needs the
+    // backup-semantics flag to be opened at all.
+    const HANDLE file = ::CreateFileW(ResolveDevicePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(file, &information) != FALSE;
+    ::CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                        information.nFileIndexLow};
+}
+
 std::wstring ModulePath()
 {
     std::vector<wchar_t> buffer(MAX_PATH);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 std::wstring ResolveDevicePath(const std::wstring& path);
@@ -32,6 +33,18 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW m_entry{};
 };
+
+// What the file system knows a file or folder by: its volume's serial number
+// and its index on that volume. Every path that leads to it, through links
+// and junctions too, gives the same identity.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what path leads to, a folder too; nothing when it cannot be opened.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 
 // The running program's own full path, however long it is.
 std::wstring ModulePath();

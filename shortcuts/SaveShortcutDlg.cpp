@@ -59,7 +59,7 @@ void CSaveShortcutDlg::QueryShellFolders()
 
 void CSaveShortcutDlg::ScanFolder(const std::wstring& folder)
 {
-    ScanSubfolders(folder, m_programsPath, ListFolder, m_subfolders);
+    ScanSubfolders(folder, m_programsPath, ListFolder, IdentityOf, m_subfolders);
 }
 
 // The controls still exist here; the selection names the folder.

@@ -1,12 +1,16 @@
 #pragma once
 // Where a shortcut can go: the Start menu folder, the Programs folder, or any
-// folder below Programs. The logic reaches the platform only through the two
-// operations it is given, the special-folder lookup and the folder listing, so
-// it runs the same over the shell's folders and over any other tree.
+// folder below Programs. The logic reaches the platform only through the
+// operations it is given (the special-folder lookup, the folder listing and the
+// folders' identities), so it runs the same over the shell's folders and over
+// any other tree.
+
+#include "platform/Files.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +39,18 @@ using FolderListing =
 // runs, so a visit may list other folders.
 bool ListFolder(const std::wstring& pattern, const FolderVisitor& visit);
 
+// The file system's identity of the folder at a path (with or without its
+// trailing backslash), the same for every path that leads to it; nothing
+// when it is not known.
+using FolderIdentityLookup = std::function<std::optional<FileIdentity>(const std::wstring& folder)>;
+
+// How many levels of folders the scan lists below the folder it starts from.
+// No folder on the device lies deeper: a path there holds at most 260
+// characters, so fewer than 130 levels of one-letter names fit below
+// Programs. The bound keeps a pathological tree from exhausting the stack or
+// holding the screen, whatever length of path the host allows.
+inline constexpr int kMaxFolderDepth = 128;
+
 // Each folder that the shell defines with a non-empty path replaces its
 // member, with a backslash appended; the two lookups are independent.
 void QueryShellFolderPaths(const SpecialFolderLookup& lookup, std::wstring& startMenuPath,
@@ -53,11 +69,16 @@ void InsertSorted(std::vector<std::wstring>& paths, std::wstring path);
 // Adds every folder below folder (a path ending in a backslash, at or below
 // programsPath) to subfolders, relative to programsPath and in sorted order.
 // Every entry marked FILE_ATTRIBUTE_DIRECTORY counts, hidden and system ones
-// included; the listing's "." and ".." do not. A folder that is a link or
-// another reparse point is listed but not entered: it may lead back to one of
-// its ancestors. A folder that cannot be listed adds nothing below it.
+// included; the listing's "." and ".." do not. A folder that is a link (or a
+// junction) is entered like any other, so its subtree is listed below the
+// link's own path; but a folder whose identity is that of a folder already
+// entered on the way down, the starting folder included, is listed and not
+// entered, so a link back up the tree ends there. Identities are looked up
+// only below links. Folders kMaxFolderDepth levels down are listed and not
+// entered. A folder that cannot be listed adds nothing below it.
 void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
-                    const FolderListing& listFolder, std::vector<std::wstring>& subfolders);
+                    const FolderListing& listFolder, const FolderIdentityLookup& identify,
+                    std::vector<std::wstring>& subfolders);
 
 // The Save Shortcut dialog's list: entry 0 is the Start menu, entry 1 the
 // Programs folder, entries from 2 on are folders below Programs whose text is

@@ -153,7 +153,7 @@ int wmain()
 
             start = Clock::now();
             std::vector<std::wstring> subfolders;
-            ScanSubfolders(programs + L'\\', programs + L'\\', ListFolder, subfolders);
+            ScanSubfolders(programs + L'\\', programs + L'\\', ListFolder, IdentityOf, subfolders);
             const double scanMs = MillisecondsSince(start);
 
             ReadyDialog ready;

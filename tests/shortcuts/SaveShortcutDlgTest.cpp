@@ -3,7 +3,9 @@
 #include "engine/Profiles.h"
 #include "platform/Shell.h"
 #include "res/resource.h"
+#include "shortcuts/ShortcutFolders.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
+#include "tests/support/HostPaths.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,21 @@ TEST_F(SaveShortcutDialog, ListsTheStartMenuProgramsAndEveryFolderBelowInOrder)
         ::GetClientRect(dialog, &client);
         EXPECT_EQ(client.right, expected.right);
         EXPECT_EQ(client.bottom, expected.bottom);
+        TapCancel(dialog);
+    });
+}
+
+// The build made a Programs tree 2,000 folders deep. The dialog shows at once
+// (no later than the wait for it allows), with the folders down to the bound.
+TEST(SaveShortcutDialogOverADeepTree, ShowsAtOnceWithTheFoldersDownToTheBound)
+{
+    const std::wstring root = HostPath(PIVORA_DEEP_TREE);
+    const ShellFolderRedirect shell(root, root + L"\\Programs");
+    RunDialog(NameTheFile, [](HWND dialog) {
+        Entries expected{L"<Start Menu>", L"<Programs>"};
+        for (const std::wstring& folder : OneLetterChain(kMaxFolderDepth))
+            expected.push_back(folder);
+        EXPECT_EQ(ComboEntries(LocationList(dialog)), expected);
         TapCancel(dialog);
     });
 }

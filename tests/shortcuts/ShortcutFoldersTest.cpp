@@ -23,7 +23,7 @@ std::wstring ProgramsOf(const ScratchFolder& root)
 Paths ScanRealTree(const std::wstring& programs)
 {
     Paths subfolders;
-    ScanSubfolders(programs, programs, ListFolder, subfolders);
+    ScanSubfolders(programs, programs, ListFolder, IdentityOf, subfolders);
     return subfolders;
 }
 
@@ -47,11 +47,23 @@ struct FakeTree {
     }
 };
 
+// The folders of a FakeTree have no identity of their own.
+const FolderIdentityLookup kNoIdentity = [](const std::wstring&) {
+    return std::optional<FileIdentity>();
+};
+
 constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
 
-std::wstring LinkTreePrograms()
+// The Programs folder of a tree that the build made, with its final backslash.
+std::wstring ProgramsOfBuiltTree(const char* tree)
 {
-    return HostPath(PIVORA_LINK_TREE) + L"\\Programs\\";
+    return HostPath(tree) + L"\\Programs\\";
+}
+
+bool IsLink(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 } // namespace
@@ -117,14 +129,39 @@ TEST(ScanSubfolders, ListsHiddenAndSystemFolders)
     EXPECT_EQ(ScanRealTree(programs), (Paths{L".config", L"Secret", L"System"}));
 }
 
-// The build made Programs\Games\Back a link back to Programs itself.
-TEST(ScanSubfolders, ListsALinkToAnAncestorWithoutEnteringIt)
+// Trees with folder links, made by the build.
+TEST(ScanSubfolders, EntersALinkButNeverAFolderAlreadyOnTheWayDown)
 {
-    const std::wstring programs = LinkTreePrograms();
-    const std::wstring link = programs + L"Games\\Back";
-    ASSERT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u)
-        << "the link tree is missing: " << std::string(PIVORA_LINK_TREE);
-    EXPECT_EQ(ScanRealTree(programs), (Paths{L"Games", L"Games\\Back", L"Games\\Cards"}));
+    const struct {
+        const char* what;
+        const char* tree;
+        const wchar_t* link;
+        Paths expected;
+    } cases[] = {
+        {"Tools\\Games, a link to the folder Games beside Tools, shows its subtree",
+         PIVORA_SIBLING_LINK_TREE, L"Tools\\Games",
+         {L"Games", L"Games\\Cards", L"Games\\Cards\\Old", L"Tools", L"Tools\\Games",
+          L"Tools\\Games\\Cards", L"Tools\\Games\\Cards\\Old", L"Tools\\Net"}},
+        {"Games\\Back, a link to Programs, Games\\Cards\\Up, one to Games, and Left\\ToRight "
+         "and Right\\ToLeft, links to each other, end where they lead back",
+         PIVORA_LINK_TREE, L"Games\\Back",
+         {L"Games", L"Games\\Back", L"Games\\Cards", L"Games\\Cards\\Up", L"Left",
+          L"Left\\ToRight", L"Left\\ToRight\\ToLeft", L"Right", L"Right\\ToLeft",
+          L"Right\\ToLeft\\ToRight"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring programs = ProgramsOfBuiltTree(c.tree);
+        ASSERT_TRUE(IsLink(programs + c.link)) << "the link tree is missing: " << c.tree;
+        EXPECT_EQ(ScanRealTree(programs), c.expected);
+    }
+}
+
+// The build made a tree of 2,000 levels below Programs, each folder named "a".
+TEST(ScanSubfolders, ListsADeepTreeDownToTheBoundOnly)
+{
+    EXPECT_EQ(ScanRealTree(ProgramsOfBuiltTree(PIVORA_DEEP_TREE)),
+              OneLetterChain(kMaxFolderDepth));
 }
 
 // On a device path without a drive, a folder below Programs can hold the
@@ -152,7 +189,7 @@ TEST(ScanSubfolders, SkipsAFolderThatCannotBeListedAndGoesOnWithItsSiblings)
     tree.folders[L"P\\A\\*.*"] = {{L"A1", kFolder}};
     tree.folders[L"P\\C\\*.*"] = {{L"C1", kFolder}};
     Paths subfolders;
-    ScanSubfolders(L"P\\", L"P\\", tree.Listing(), subfolders);
+    ScanSubfolders(L"P\\", L"P\\", tree.Listing(), kNoIdentity, subfolders);
     EXPECT_EQ(subfolders, (Paths{L"A", L"A\\A1", L"Broken", L"C", L"C\\C1"}));
     EXPECT_EQ(tree.patterns, (Paths{L"P\\*.*", L"P\\A\\*.*", L"P\\A\\A1\\*.*", L"P\\Broken\\*.*",
                                     L"P\\C\\*.*", L"P\\C\\C1\\*.*"}));
@@ -170,7 +207,7 @@ TEST(ScanSubfolders, PutsAFolderBehindTheOnesEqualToIt)
         if (reversed)
             std::reverse(tree.folders[L"P\\*.*"].begin(), tree.folders[L"P\\*.*"].end());
         Paths subfolders;
-        ScanSubfolders(L"P\\", L"P\\", tree.Listing(), subfolders);
+        ScanSubfolders(L"P\\", L"P\\", tree.Listing(), kNoIdentity, subfolders);
         EXPECT_EQ(subfolders, reversed ? (Paths{L"Alpha", L"GAMES", L"games", L"Zeta"})
                                        : (Paths{L"Alpha", L"games", L"GAMES", L"Zeta"}));
     }
@@ -236,7 +273,7 @@ TEST(QueryShellFolderPaths, WithNeitherFolderTheDeviceFoldersServe)
     QueryShellFolderPaths([](int) { return std::wstring(); }, startMenu, programs);
     FakeTree tree;
     Paths subfolders;
-    ScanSubfolders(programs, programs, tree.Listing(), subfolders);
+    ScanSubfolders(programs, programs, tree.Listing(), kNoIdentity, subfolders);
     EXPECT_EQ(tree.patterns, Paths{L"\\Windows\\Start Menu\\Programs\\*.*"});
     EXPECT_EQ(ComposeShortcutPath(0, L"<Start Menu>", startMenu, programs, L"Pivora.lnk"),
               L"\\Windows\\Start Menu\\Pivora.lnk");

@@ -104,3 +104,12 @@ ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& 
         outcome = AnswerMessageBox(box);
     return outcome;
 }
+
+std::vector<std::wstring> OneLetterChain(int levels)
+{
+    std::vector<std::wstring> chain;
+    std::wstring path = L"a";
+    for (int level = 1; level <= levels; ++level, path += L"\\a")
+        chain.push_back(path);
+    return chain;
+}

@@ -40,6 +40,10 @@ protected:
     ShellFolderRedirect m_shell{m_startMenu, m_programs};
 };
 
+// The relative paths of a tree of folders named "a", each in the one before,
+// down to levels deep: a, a\a, a\a\a, ...
+std::vector<std::wstring> OneLetterChain(int levels);
+
 // The texts of a combo box's entries, in list order.
 std::vector<std::wstring> ComboEntries(HWND combo);
 // Selects the entry with exactly this text (or none, for an empty text) as a
