@@ -23,10 +23,10 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
 # run NAME DRIVER EXE: runs EXE to its end in the prefix NAME on DRIVER (null
-# or x11), prints its output, and
-# adds its result lines to the table under NAME. Wine's helper processes
-# inherit the output of the first Wine process: the output goes to a file,
-# printed when the program ends, and the prefix's wineserver is ended after it.
+# or x11), prints its output, and adds its result lines to the table under
+# NAME. Wine's helper processes inherit the output of the first Wine process:
+# the output goes to a file, printed when the program ends, and the prefix's
+# wineserver is ended after it.
 run() {
     name=$1 driver=$2 exe=$3
     prefix=$prefixes/$name
