@@ -17,12 +17,17 @@ function(pivora_wine_prefix target dpi suffix)
             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
             WORLD_READ WORLD_EXECUTE @ONLY)
     endforeach()
-    add_custom_command(OUTPUT ${PIVORA_WINEPREFIX}/system.reg
+    # The stamp lies outside the prefix: the build deletes a custom command's
+    # output when the command changes, and a prefix must not lose a file.
+    set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
+    add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
             ${WINE64} ${PIVORA_WINEPREFIX} null ${dpi}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
         COMMENT "Creating the Wine prefix for the tests at ${dpi} dpi"
         VERBATIM)
-    add_custom_target(${target} ALL DEPENDS ${PIVORA_WINEPREFIX}/system.reg)
+    add_custom_target(${target} ALL DEPENDS ${stamp})
 endfunction()
 
 pivora_wine_prefix(wineprefix 96 "")

@@ -5,15 +5,24 @@
 # manager. DPI (96 unless given) is the screen's dots per inch, which each
 # Wine process reads when it starts; the script waits until the prefix's
 # session has ended, so that every later process starts with it.
+#
+# A prefix counts as created only once wineboot has finished in it (the file
+# .created). Any other folder at PREFIX (an interrupted creation, or a prefix
+# that lost its registry) is removed and created anew: wineboot in a folder
+# that has drive_c but no system.reg leaves a registry without the system's
+# classes.
 set -eu
 wine64=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
 server=$(dirname "$wine64")/wineserver
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY_SAVED
-if [ ! -f "$prefix/system.reg" ]; then
+if [ ! -f "$prefix/.created" ] || [ ! -f "$prefix/system.reg" ]; then
+    [ -d "$prefix" ] && { "$server" -k 2>/dev/null || true; "$server" -w; }
+    rm -rf "$prefix"
     mkdir -p "$prefix"
     "$wine64" wineboot -i >/dev/null 2>&1 </dev/null
     "$server" -w
+    touch "$prefix/.created"
 fi
 if [ "$driver" = null ]; then
     "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
