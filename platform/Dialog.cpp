@@ -178,18 +178,17 @@ void CDialog::ApplyDialogInit()
 // the menu bar is a window of its own along the bottom of the screen.
 void CDialog::PresentFullScreen()
 {
-    m_menuBar.Create(m_hWnd, WorkAreaOf(m_hWnd));
-    FitToWorkArea();
+    const RECT area = WorkAreaOf(m_hWnd);
+    m_menuBar.Create(m_hWnd, area);
+    FitToWorkArea(area);
 }
 
 // A full-screen dialog on the device has no side frame: its client area spans
 // the screen's width, and layouts rely on client and screen x-coordinates
 // being the same. Here the side frames lie just beyond the work area's edges.
 // The dialog's own size notification then lays it out.
-void CDialog::FitToWorkArea()
+void CDialog::FitToWorkArea(const RECT& area)
 {
-    const RECT area = WorkAreaOf(m_hWnd);
-    m_menuBar.MoveAlong(area);
     RECT window{}, client{};
     ::GetWindowRect(m_hWnd, &window);
     ::GetClientRect(m_hWnd, &client);
@@ -207,8 +206,11 @@ void CDialog::FitToWorkArea()
 // only a dialog that it presents full screen follows.
 void CDialog::FollowScreenChange()
 {
-    if (m_bFullScreen && m_menuBar.GetSafeHwnd())
-        FitToWorkArea();
+    if (!m_bFullScreen || !m_menuBar.GetSafeHwnd())
+        return;
+    const RECT area = WorkAreaOf(m_hWnd);
+    m_menuBar.MoveAlong(area);
+    FitToWorkArea(area);
 }
 
 HWND CDialog::DefaultOwner() const

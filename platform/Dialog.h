@@ -102,7 +102,7 @@ private:
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDialogInit();
     void PresentFullScreen();
-    void FitToWorkArea();
+    void FitToWorkArea(const RECT& area);
     void FollowScreenChange();
     HWND DefaultOwner() const;
 
