@@ -249,7 +249,7 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kEndDialogMessage:
         EndDialog(static_cast<int>(wParam));
         return TRUE;
-    case kRestoreWaitCursorMessage:
+    case kWaitStateMessage:
         if (CWinApp* app = AfxGetApp())
             app->ShowWaitState(wParam != 0);
         return TRUE;

@@ -56,7 +56,7 @@ void CWinApp::UpdateWaitCursor(bool waiting)
     if (!main)
         RestoreWaitCursor();
     else if (::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId())
-        ::PostMessageW(main, CDialog::kRestoreWaitCursorMessage, waiting, 0);
+        ::PostMessageW(main, CDialog::kWaitStateMessage, waiting, 0);
     else
         ShowWaitState(waiting);
 }
