@@ -18,9 +18,6 @@ public:
     // When set, losing activation ends the bar.
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
-    // Set by the first profile command of the run; from then on the bar takes
-    // no other pick, no Settings, no Close and no OK. User-interface thread only.
-    bool m_switchStarted = false;
 
     // Ends the run with IDCANCEL, from any thread.
     void OnCancel() override;
@@ -42,6 +39,10 @@ private:
 
     void StartProfileSwitch(int profile);
     void SizeToIcons();
+
+    // Set by the first profile command of the run; from then on the bar takes
+    // no other pick, no Settings, no Close and no OK. User-interface thread only.
+    bool m_switchStarted = false;
 };
 
 // The worker of a profile pick: switches to the bar's m_mode, refreshes the
