@@ -57,11 +57,11 @@ void SetString(HKEY root, const std::wstring& path, const std::wstring& name,
 // Stores raw bytes with the given type, for values that the program did not write.
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
             const void* data, DWORD bytes);
-// Creates the key (and those above it); throws when it cannot.
 // Stores text as a REG_SZ value whose name holds a zero character: only the
 // native registry call makes such a name, and no Win32 call can name it.
 void SetZeroNamedString(HKEY root, const std::wstring& path, const std::wstring& name,
                         const std::wstring& text);
+// Creates the key (and those above it); throws when it cannot.
 void CreateKey(HKEY root, const std::wstring& path);
 bool KeyExists(HKEY root, const std::wstring& path);
 bool ValueExists(HKEY root, const std::wstring& path, const std::wstring& name);
