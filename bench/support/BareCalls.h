@@ -14,7 +14,9 @@ std::vector<std::wstring> BareCatalogue();
 std::vector<std::wstring> BareProfile(int number);
 // Writes an item's "Enabled" value and flushes its key.
 void BareSetEnabled(const std::wstring& name, unsigned long enabled);
-// The Today screen's reload broadcast, as the engine sends it.
+// The Today screen's reload broadcast in one call of the system's, which
+// waits for one window after another. The engine sends it to every window at
+// once, with one bound for all.
 void BareBroadcast();
 // Every item disabled, then those of the profile enabled, then the broadcast.
 void BareSwitch(const std::vector<std::wstring>& profile);
