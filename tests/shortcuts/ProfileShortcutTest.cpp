@@ -19,14 +19,6 @@ using Names = std::vector<std::wstring>;
 const std::wstring kSuccess = L"Shortcut created successfully.";
 const std::wstring kFailure = L"Error creating shortcut.";
 
-// The test program's own path, asked with room to spare.
-std::wstring OwnPath()
-{
-    wchar_t path[4096] = L"";
-    ::GetModuleFileNameW(nullptr, path, 4096);
-    return path;
-}
-
 // The link at path starts this test program with arguments.
 void ExpectLinkToThisProgram(const std::wstring& path, const std::wstring& arguments)
 {

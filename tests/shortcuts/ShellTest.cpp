@@ -9,13 +9,6 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-std::wstring OwnPath()
-{
-    wchar_t path[4096] = L"";
-    ::GetModuleFileNameW(nullptr, path, 4096);
-    return path;
-}
-
 std::wstring Quoted(const std::wstring& program)
 {
     return L"\"" + program + L"\"";

@@ -24,6 +24,13 @@ ShellFolderRedirect::ShellFolderRedirect(const std::wstring& startMenu,
     SetString(HKEY_CURRENT_USER, kUserShellFolders, L"Programs", programs);
 }
 
+std::wstring OwnPath()
+{
+    wchar_t path[4096] = L"";
+    ::GetModuleFileNameW(nullptr, path, 4096);
+    return path;
+}
+
 bool FileIsThere(const std::wstring& path)
 {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
