@@ -83,24 +83,12 @@ bool IsWaitCursorWindow(HWND window)
 
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
 {
-    struct Search {
-        const std::vector<DWORD>& processIds;
-        HWND found;
-    } search{processIds, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(hwnd, &owner);
-            if (!::IsWindowVisible(hwnd) || IsWaitCursorWindow(hwnd) ||
-                std::find(search->processIds.begin(), search->processIds.end(), owner) !=
-                    search->processIds.end())
-                return TRUE;
-            search->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindAnyWindow([&processIds](HWND window) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        return !IsWaitCursorWindow(window) &&
+               std::find(processIds.begin(), processIds.end(), owner) == processIds.end();
+    });
 }
 
 bool ProgramIsRunning(const std::wstring& fileName)

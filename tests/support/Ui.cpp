@@ -39,7 +39,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 namespace {
 
 struct WindowSearch {
-    DWORD processId;  // 0: any process of the thread enumerated
+    DWORD processId;  // 0: any process, or that of the thread enumerated
     const WindowMatch& matches;
     HWND found;
 };
@@ -82,6 +82,13 @@ HWND FindThreadWindow(DWORD threadId, const WindowMatch& matches)
 HWND FindProcessWindow(DWORD processId, const WindowMatch& matches)
 {
     WindowSearch search{processId, matches, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindAnyWindow(const WindowMatch& matches)
+{
+    WindowSearch search{0, matches, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

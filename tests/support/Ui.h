@@ -27,11 +27,13 @@ private:
 // Polls condition until it holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
-// The first visible top-level window of a thread, or of a process, for which
-// matches holds (any visible one without it); null when there is none.
+// The first visible top-level window of a thread, of a process, or of any
+// process, for which matches holds (any visible one without it); null when
+// there is none.
 using WindowMatch = std::function<bool(HWND)>;
 HWND FindThreadWindow(DWORD threadId, const WindowMatch& matches = {});
 HWND FindProcessWindow(DWORD processId, const WindowMatch& matches = {});
+HWND FindAnyWindow(const WindowMatch& matches);
 // The first visible top-level window of a thread with this class name.
 HWND FindThreadWindow(DWORD threadId, const wchar_t* className);
 // Matches a window by its exact title.
