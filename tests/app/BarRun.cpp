@@ -59,3 +59,9 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
     end.autoClose = bar.m_autoClose;
     return end;
 }
+
+void TapIcon(HWND bar, int icon)
+{
+    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, STN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(bar, icon)));
+}

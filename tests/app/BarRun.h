@@ -21,3 +21,7 @@ using BarThreadWatch = std::function<void(const CWPSTRUCT& call, bool toBar)>;
 // hanging.
 BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND bar)>& act,
                         const BarThreadWatch& watch = {});
+
+// A tap on one of the bar's icons (the Close icon is IDCANCEL), as the icon
+// reports it to the bar: posted, so that it is queued behind earlier taps.
+void TapIcon(HWND bar, int icon);

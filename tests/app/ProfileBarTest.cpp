@@ -107,12 +107,6 @@ protected:
     INT_PTR m_result = 0;
 };
 
-void Tap(HWND bar, int icon)
-{
-    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, STN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(bar, icon)));
-}
-
 TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
 {
     // The icons' order in the template (1000, 1001, 1002, 2, 1006) is not the profiles' order.
@@ -129,7 +123,7 @@ TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
         m_watch.refreshes = 0;
         RunBar(-1, [&](HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
-            Tap(bar, c.icon);
+            TapIcon(bar, c.icon);
         });
         EXPECT_EQ(m_result, IDCANCEL);
         EXPECT_EQ(Enabled(), c.enabled);
@@ -164,7 +158,7 @@ TEST_F(ProfileBarTest, CloseEndsWithoutASwitch)
 {
     RunBar(-1, [](HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
-        Tap(bar, IDCANCEL);
+        TapIcon(bar, IDCANCEL);
     });
     EXPECT_EQ(m_result, IDCANCEL);
     EXPECT_EQ(m_watch.refreshes, 0);
@@ -202,7 +196,7 @@ TEST_F(ProfileBarTest, OpenBarSizesItselfToEqualMargins)
             EXPECT_EQ(window.right - close.right, first.left - window.left);
             EXPECT_EQ(window.bottom - first.bottom, first.top - window.top);
             EXPECT_GT(first.left, window.left);
-            Tap(bar, IDCANCEL);
+            TapIcon(bar, IDCANCEL);
         });
         EXPECT_TRUE(m_watch.everShown);
     }
@@ -230,9 +224,9 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
         m_watch.refreshes = 0;
         RunBar(-1, [&](HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
-            Tap(bar, IDC_PROFILE_1);
+            TapIcon(bar, IDC_PROFILE_1);
             for (int command : c.later)
-                Tap(bar, command);
+                TapIcon(bar, command);
         });
         EXPECT_EQ(m_result, IDCANCEL) << "the run was not ended by the worker";
         EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0, 0}));

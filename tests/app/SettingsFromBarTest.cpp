@@ -99,8 +99,7 @@ TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
 {
     RunBar(-1, [&](DWORD thread, HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
-        ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, STN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDC_SETTINGS)));
+        TapIcon(bar, IDC_SETTINGS);
         const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         const HWND list = ::GetDlgItem(settings, IDC_SETTINGS_ITEMS);
@@ -115,8 +114,7 @@ TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
         ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
         ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
-        ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_PROFILE_1, STN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDC_PROFILE_1)));
+        TapIcon(bar, IDC_PROFILE_1);
     });
     EXPECT_EQ(EnabledSnapshot(), (Names{L"Calendar=0", L"Date=1", L"Tasks=0"}));
 }
