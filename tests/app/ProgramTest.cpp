@@ -6,7 +6,7 @@
 
 #include "tests/app/ProgramRun.h"
 
-#include "tests/support/FileContent.h"
+#include "res/resource.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/ShellLinks.h"
@@ -210,12 +210,12 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
         settings.Resume();
         const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
-        ChooseComboEntry(dialog, 1005, 1);
-        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(32776, 0), 0);
+        ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_CREATE_SHORTCUT, 0), 0);
 
         const HWND save = WaitForProcessWindow(settings.Id(), L"Save Shortcut");
         ASSERT_NE(save, nullptr) << "the Save Shortcut dialog did not open";
-        ChooseComboEntry(save, 32776, 1);  // "<Programs>"
+        ChooseComboEntry(save, IDC_SAVE_SHORTCUT_LOCATION, 1);  // "<Programs>"
         ::PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
         const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
