@@ -124,17 +124,6 @@ void Run(const std::wstring& commandLine)
         throw std::runtime_error("a program ended with a failure");
 }
 
-double Milliseconds(const std::function<void()>& work)
-{
-    LARGE_INTEGER frequency, start, end;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&start);
-    work();
-    ::QueryPerformanceCounter(&end);
-    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
-}
-
 struct Way {
     const char* name;
     std::function<void()> run;

@@ -31,13 +31,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // count items in a scattered order, each drawn by a library in \Windows;
 // every profile names all of them, in reverse.
 void ArrangeRegistry(int count)

@@ -15,7 +15,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -26,16 +25,6 @@ namespace {
 const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 constexpr int kRepetitions = 15;
 constexpr double kTarget = 1.15;
-
-// ---- Measuring.
-
-double Milliseconds(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 struct Comparison {
     double engine;

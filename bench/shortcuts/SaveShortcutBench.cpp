@@ -22,13 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // 10 folders at the top, 9 in each of them, 10 in each of those and 10 again
 // below: 10 + 90 + 900 + 9,000 = 10,000. The names are scattered so that
 // neither the listing's order nor the order of creation is the sorted one.

@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return MillisecondsSince(start);
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

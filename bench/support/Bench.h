@@ -1,8 +1,17 @@
 #pragma once
-// What every benchmark shares: medians, and the result lines that
+// What every benchmark shares: times, medians, and the result lines that
 // bench/run.sh gathers into its table.
 
+#include <chrono>
+#include <functional>
 #include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds from start until now.
+double MillisecondsSince(Clock::time_point start);
+// The milliseconds that work takes.
+double Milliseconds(const std::function<void()>& work);
 
 double Median(std::vector<double> values);
 
