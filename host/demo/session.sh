@@ -4,8 +4,8 @@
 # pivora.exe with the arguments; prints the Today items shown before and after.
 # "display": the user drives pivora; the session ends when the Today screen is
 # closed. "headless" (demo.sh runs it under Xvfb): a screenshot into
-# BUILD/demo/ once pivora has shown a window or ended; a window that waits for
-# a user is then ended the way a user would end it.
+# BUILD/demo/<device>/ once pivora has shown a window or ended; a window that
+# waits for a user is then ended the way a user would end it.
 set -euo pipefail
 mode=$1 build=$2 device=$3
 shift 3
