@@ -4,6 +4,10 @@
 
 namespace {
 
+// Room for the longest value name, 16383 characters (the registry's limit),
+// and its zero; value names may be longer than key names.
+constexpr size_t kValueNameRoom = 16384;
+
 REGSAM Rights(KeyAccess access)
 {
     return access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
@@ -63,8 +67,7 @@ LONG RegKey::EnumSubkey(DWORD index, std::wstring& name) const
 
 LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
 {
-    // Value names may be longer than key names; 16383 is the registry's limit.
-    std::vector<wchar_t> buffer(16384);
+    std::vector<wchar_t> buffer(kValueNameRoom);
     DWORD length = static_cast<DWORD>(buffer.size());
     const LONG status = RegEnumValueW(m_key, index, buffer.data(), &length, nullptr, nullptr,
                                       nullptr, nullptr);
@@ -75,7 +78,7 @@ LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
 
 LONG RegKey::EnumValue(DWORD index, RegValue& value) const
 {
-    std::vector<wchar_t> name(16384);
+    std::vector<wchar_t> name(kValueNameRoom);
     // Most values fit at once; a larger one says its size and is read again,
     // as is one that another program makes larger in between.
     std::vector<BYTE> data(512);
