@@ -156,8 +156,6 @@ std::vector<std::wstring> LogLines(const std::wstring& path)
     return lines;
 }
 
-const wchar_t kSlowWindowClass[] = L"PivoraTestSlowWindow";
-
 } // namespace
 
 TodayScreen::TodayScreen()

@@ -108,6 +108,9 @@ private:
     Process m_process;
 };
 
+// The class of slow_windows.exe's windows.
+inline constexpr wchar_t kSlowWindowClass[] = L"PivoraTestSlowWindow";
+
 // Windows of another program (slow_windows.exe) that each take delayMs to
 // handle the Today screen's reload broadcast, each on a thread of its own.
 class SlowWindows {

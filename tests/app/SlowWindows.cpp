@@ -3,6 +3,8 @@
 // screen's reload broadcast; each then appends "heard N" (N its number from
 // 1) to the file LOG. It runs until it is ended.
 
+#include "tests/app/ProgramRun.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -41,7 +43,7 @@ LRESULT CALLBACK SlowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 DWORD WINAPI RunWindow(LPVOID number)
 {
-    ::CreateWindowExW(0, L"PivoraTestSlowWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+    ::CreateWindowExW(0, kSlowWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                       ::GetModuleHandleW(nullptr), number);
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
@@ -80,7 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = SlowProcedure;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"PivoraTestSlowWindow";
+    windowClass.lpszClassName = kSlowWindowClass;
     ::RegisterClassW(&windowClass);
 
     for (DWORD number = 1; number <= windows; ++number) {
