@@ -12,6 +12,17 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace {
+
+bool IsWaitCursorWindow(HWND window)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return lstrcmpW(name, kWaitIndicatorClass) == 0;
+}
+
+} // namespace
+
 SavedKey::SavedKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))
 {
     m_backup = L"Software\\Pivora Tests\\" + UniqueName(L"saved");
@@ -72,13 +83,6 @@ DWORD Process::ExitCode() const
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeProcess(m_info.hProcess, &code);
     return code;
-}
-
-bool IsWaitCursorWindow(HWND window)
-{
-    wchar_t name[64] = L"";
-    ::GetClassNameW(window, name, 64);
-    return lstrcmpW(name, kWaitIndicatorClass) == 0;
 }
 
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)

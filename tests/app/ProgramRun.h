@@ -49,7 +49,6 @@ private:
 // The layer's picture of the wait cursor, which stands for the device's own
 // wait cursor and shows during every switch, is not one of a program's
 // windows: the searches and watches below pass over it.
-bool IsWaitCursorWindow(HWND window);
 
 // A visible top-level window of any process but these, or null.
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds);
