@@ -7,7 +7,6 @@
 
 #include <commctrl.h>
 
-
 namespace {
 
 std::wstring ItemPath(const std::wstring& name)
