@@ -20,10 +20,10 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
     // Notification code 0 is a tap on an icon.
     static const MessageMapEntry map[] = {
-        OnCommand(0, IDC_PROFILE_1, &CProfileBarDlg::OnProfile1),
-        OnCommand(0, IDC_PROFILE_2, &CProfileBarDlg::OnProfile2),
-        OnCommand(0, IDC_PROFILE_3, &CProfileBarDlg::OnProfile3),
-        OnCommand(0, IDC_SETTINGS, &CProfileBarDlg::OnSettings),
+        OnCommand(0, IDC_PROFILE_BAR_PROFILE_1, &CProfileBarDlg::OnProfile1),
+        OnCommand(0, IDC_PROFILE_BAR_PROFILE_2, &CProfileBarDlg::OnProfile2),
+        OnCommand(0, IDC_PROFILE_BAR_PROFILE_3, &CProfileBarDlg::OnProfile3),
+        OnCommand(0, IDC_PROFILE_BAR_SETTINGS, &CProfileBarDlg::OnSettings),
         OnCommand(0, IDCANCEL, &CProfileBarDlg::OnClose),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
         OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
@@ -72,7 +72,7 @@ void CProfileBarDlg::SizeToIcons()
 {
     RECT bar{}, first{}, close{};
     GetWindowRect(&bar);
-    GetDlgItem(IDC_PROFILE_1).GetWindowRect(&first);
+    GetDlgItem(IDC_PROFILE_BAR_PROFILE_1).GetWindowRect(&first);
     GetDlgItem(IDCANCEL).GetWindowRect(&close);
     const int cx = (first.left - bar.left) + (close.right - bar.left);
     const int cy = (first.top - bar.top) + (first.bottom - bar.top);
@@ -89,7 +89,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_switchStarted = true;
     m_mode = profile;
     m_autoClose = FALSE;
-    const bool started = AfxBeginThread(ProfileSwitchThread, this);
+    const bool started = StartWorkerThread(ProfileSwitchThread, this);
     SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
     // The user asked for the switch: without a worker, it runs here.
@@ -154,7 +154,7 @@ UINT ProfileSwitchThread(LPVOID param)
         // Switches started at once, by other processes too, run one after
         // another, each with its own refresh: the Today items end up as one
         // whole profile, the one that ran last.
-        const NamedLock exclusive(kSwitchLockName);
+        const CNamedLock exclusive(kSwitchLockName);
         SwitchToProfile(bar->m_mode - 1);
         RefreshTodayScreen();
     }

@@ -17,7 +17,7 @@ std::wstring ItemValueName(size_t position)
 // opened adds nothing.
 void ReadProfile(int index, ProfileList& list)
 {
-    RegKey profile;
+    CRegKey profile;
     if (profile.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Read) != ERROR_SUCCESS)
         return;
     std::wstring name;
@@ -49,7 +49,7 @@ bool IsItemValueName(const std::wstring& name, size_t count)
 // before the first deletion. A name with a zero character in it cannot be
 // deleted: the call would take the part before the zero, which may name
 // another value, such as one just written.
-bool DeleteOtherValues(const RegKey& key, size_t count)
+bool DeleteOtherValues(const CRegKey& key, size_t count)
 {
     std::vector<std::wstring> stale;
     std::wstring name;
@@ -65,7 +65,7 @@ bool DeleteOtherValues(const RegKey& key, size_t count)
 
 // Every value of key, read before a save changes any; false when one cannot
 // be read.
-bool ReadAllValues(const RegKey& key, std::vector<RegValue>& values)
+bool ReadAllValues(const CRegKey& key, std::vector<RegValue>& values)
 {
     values.clear();
     RegValue value;
@@ -76,7 +76,7 @@ bool ReadAllValues(const RegKey& key, std::vector<RegValue>& values)
 }
 
 // Writes list as Today1..Today<size>, stopping at the first write that fails.
-bool WriteList(const RegKey& key, const ProfileList& list)
+bool WriteList(const CRegKey& key, const ProfileList& list)
 {
     for (size_t position = 0; position < list.size(); ++position)
         if (key.SetString(ItemValueName(position), list[position]) != ERROR_SUCCESS)
@@ -89,7 +89,7 @@ bool WriteList(const RegKey& key, const ProfileList& list)
 // data. A name with a zero character in it cannot be given to the registry's
 // calls by name, so such a value is left as it is; nothing by name can have
 // changed it. The save has failed whether or not this succeeds.
-void PutBackValues(const RegKey& key, std::vector<RegValue> before)
+void PutBackValues(const CRegKey& key, std::vector<RegValue> before)
 {
     const auto byName = [](const RegValue& a, const RegValue& b) {
         return CompareNames(a.name, b.name) < 0;
@@ -149,7 +149,7 @@ bool SaveEditProfile(int index)
 {
     if (!IsProfileIndex(index))
         return true;
-    RegKey profile;
+    CRegKey profile;
     if (profile.Create(HKEY_CURRENT_USER, ProfileKeyPath(index)) != ERROR_SUCCESS)
         return false;
     std::vector<RegValue> before;
@@ -165,7 +165,7 @@ bool SaveEditProfile(int index)
 void DeleteStoredProfiles()
 {
     for (int index = 0; index < kProfileCount; ++index)
-        RegKey::Delete(HKEY_CURRENT_USER, ProfileKeyPath(index));
+        CRegKey::Delete(HKEY_CURRENT_USER, ProfileKeyPath(index));
 }
 
 bool SaveAllProfiles()

@@ -45,7 +45,7 @@ std::wstring ItemKeyPath(const TodayItemName& name)
 ProfileList ReadItemNames()
 {
     ProfileList names;
-    RegKey items;
+    CRegKey items;
     if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey, KeyAccess::Read) != ERROR_SUCCESS)
         return names;
     std::wstring name;
@@ -58,7 +58,7 @@ ProfileList ReadItemNames()
 // A library named without a folder lives in \Windows\.
 bool IsOffered(const TodayItemName& name)
 {
-    RegKey item;
+    CRegKey item;
     if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
         return false;
     std::wstring library;
@@ -75,7 +75,7 @@ void SetTodayItemEnabled(const TodayItemName& name, bool enable)
 {
     if (!IsItemName(name))
         return;
-    RegKey item;
+    CRegKey item;
     if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write) != ERROR_SUCCESS)
         return;
     item.SetDword(L"Enabled", enable ? 1 : 0);
@@ -123,6 +123,6 @@ void BuildItemCatalogue()
 
 bool FileExists(const std::wstring& path)
 {
-    FileSearch search;
+    CFileSearch search;
     return search.First(path);
 }

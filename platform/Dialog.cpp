@@ -251,7 +251,7 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kWaitStateMessage:
         if (CWinApp* app = AfxGetApp())
-            app->ShowWaitState(wParam != 0);
+            app->ApplyWaitState(wParam != 0);
         return TRUE;
     case WM_DISPLAYCHANGE:
         FollowScreenChange();

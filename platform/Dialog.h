@@ -56,7 +56,7 @@ class CDialog : public CWnd {
 public:
     // Private messages of the layer, in the WM_APP range that dialogs leave free.
     static constexpr UINT kEndDialogMessage = WM_APP + 0x3F0;
-    // wParam: non-zero while a wait lasts (CWinApp::ShowWaitState).
+    // wParam: non-zero while a wait lasts (CWinApp::ApplyWaitState).
     static constexpr UINT kWaitStateMessage = WM_APP + 0x3F1;
 
     // A dialog without a parent is owned by the application's main window (or

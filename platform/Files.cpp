@@ -24,19 +24,19 @@ std::wstring ResolveDevicePath(const std::wstring& path)
     return SystemDrive() + (path[0] == L'\\' ? path : L"\\" + path);
 }
 
-bool FileSearch::First(const std::wstring& pattern)
+bool CFileSearch::First(const std::wstring& pattern)
 {
     Close();
     m_handle = FindFirstFileW(ResolveDevicePath(pattern).c_str(), &m_entry);
     return m_handle != INVALID_HANDLE_VALUE;
 }
 
-bool FileSearch::Next()
+bool CFileSearch::Next()
 {
     return m_handle != INVALID_HANDLE_VALUE && FindNextFileW(m_handle, &m_entry);
 }
 
-void FileSearch::Close()
+void CFileSearch::Close()
 {
     if (m_handle != INVALID_HANDLE_VALUE) {
         FindClose(m_handle);

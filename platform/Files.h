@@ -14,12 +14,12 @@
 std::wstring ResolveDevicePath(const std::wstring& path);
 
 // A first/next/close file search; the search handle closes itself once.
-class FileSearch {
+class CFileSearch {
 public:
-    FileSearch() = default;
-    ~FileSearch() { Close(); }
-    FileSearch(const FileSearch&) = delete;
-    FileSearch& operator=(const FileSearch&) = delete;
+    CFileSearch() = default;
+    ~CFileSearch() { Close(); }
+    CFileSearch(const CFileSearch&) = delete;
+    CFileSearch& operator=(const CFileSearch&) = delete;
 
     // Starts a search for a path or pattern; false when nothing matches.
     bool First(const std::wstring& pattern);

@@ -1,6 +1,6 @@
 #include "platform/NamedLock.h"
 
-NamedLock::NamedLock(const std::wstring& name)
+CNamedLock::CNamedLock(const std::wstring& name)
     : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str()))
 {
     if (!m_mutex)
@@ -9,7 +9,7 @@ NamedLock::NamedLock(const std::wstring& name)
     m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
-NamedLock::~NamedLock()
+CNamedLock::~CNamedLock()
 {
     if (m_held)
         ::ReleaseMutex(m_mutex);

@@ -10,12 +10,12 @@
 // thread. A holder that ended without giving it back leaves it to the next.
 // When the lock cannot be made at all, the owner holds nothing and the caller
 // goes on unguarded.
-class NamedLock {
+class CNamedLock {
 public:
-    explicit NamedLock(const std::wstring& name);
-    ~NamedLock();
-    NamedLock(const NamedLock&) = delete;
-    NamedLock& operator=(const NamedLock&) = delete;
+    explicit CNamedLock(const std::wstring& name);
+    ~CNamedLock();
+    CNamedLock(const CNamedLock&) = delete;
+    CNamedLock& operator=(const CNamedLock&) = delete;
 
 private:
     HANDLE m_mutex = nullptr;

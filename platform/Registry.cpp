@@ -15,7 +15,7 @@ REGSAM Rights(KeyAccess access)
 
 } // namespace
 
-RegKey& RegKey::operator=(RegKey&& other) noexcept
+CRegKey& CRegKey::operator=(CRegKey&& other) noexcept
 {
     if (this != &other) {
         Close();
@@ -25,7 +25,7 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept
     return *this;
 }
 
-LONG RegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
+LONG CRegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
 {
     Close();
     HKEY key = nullptr;
@@ -35,7 +35,7 @@ LONG RegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
     return status;
 }
 
-LONG RegKey::Create(HKEY root, const std::wstring& path)
+LONG CRegKey::Create(HKEY root, const std::wstring& path)
 {
     Close();
     HKEY key = nullptr;
@@ -46,7 +46,7 @@ LONG RegKey::Create(HKEY root, const std::wstring& path)
     return status;
 }
 
-void RegKey::Close()
+void CRegKey::Close()
 {
     if (m_key) {
         RegCloseKey(m_key);
@@ -54,7 +54,7 @@ void RegKey::Close()
     }
 }
 
-LONG RegKey::EnumSubkey(DWORD index, std::wstring& name) const
+LONG CRegKey::EnumSubkey(DWORD index, std::wstring& name) const
 {
     wchar_t buffer[kMaxNameLength];
     DWORD length = kMaxNameLength;
@@ -65,7 +65,7 @@ LONG RegKey::EnumSubkey(DWORD index, std::wstring& name) const
     return status;
 }
 
-LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
+LONG CRegKey::EnumValue(DWORD index, std::wstring& name) const
 {
     std::vector<wchar_t> buffer(kValueNameRoom);
     DWORD length = static_cast<DWORD>(buffer.size());
@@ -76,7 +76,7 @@ LONG RegKey::EnumValue(DWORD index, std::wstring& name) const
     return status;
 }
 
-LONG RegKey::EnumValue(DWORD index, RegValue& value) const
+LONG CRegKey::EnumValue(DWORD index, RegValue& value) const
 {
     std::vector<wchar_t> name(kValueNameRoom);
     // Most values fit at once; a larger one says its size and is read again,
@@ -100,50 +100,50 @@ LONG RegKey::EnumValue(DWORD index, RegValue& value) const
     }
 }
 
-LONG RegKey::ProbeValue(const std::wstring& name, DWORD& bytes) const
+LONG CRegKey::ProbeValue(const std::wstring& name, DWORD& bytes) const
 {
     bytes = 0;
     return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, nullptr, &bytes);
 }
 
-LONG RegKey::QueryValue(const std::wstring& name, void* data, DWORD& bytes) const
+LONG CRegKey::QueryValue(const std::wstring& name, void* data, DWORD& bytes) const
 {
     return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, static_cast<BYTE*>(data),
                             &bytes);
 }
 
-LONG RegKey::SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const
+LONG CRegKey::SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const
 {
     return RegSetValueExW(m_key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
 }
 
-LONG RegKey::SetDword(const std::wstring& name, DWORD value) const
+LONG CRegKey::SetDword(const std::wstring& name, DWORD value) const
 {
     return SetValue(name, REG_DWORD, &value, sizeof value);
 }
 
-LONG RegKey::SetString(const std::wstring& name, const std::wstring& text) const
+LONG CRegKey::SetString(const std::wstring& name, const std::wstring& text) const
 {
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     return SetValue(name, REG_SZ, text.c_str(), bytes);
 }
 
-LONG RegKey::DeleteValue(const std::wstring& name) const
+LONG CRegKey::DeleteValue(const std::wstring& name) const
 {
     return RegDeleteValueW(m_key, name.c_str());
 }
 
-LONG RegKey::Flush() const
+LONG CRegKey::Flush() const
 {
     return RegFlushKey(m_key);
 }
 
-LONG RegKey::Delete(HKEY root, const std::wstring& path)
+LONG CRegKey::Delete(HKEY root, const std::wstring& path)
 {
     return RegDeleteTreeW(root, path.c_str());
 }
 
-bool ReadStringValue(const RegKey& key, const std::wstring& name, std::wstring& text)
+bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring& text)
 {
     text.clear();
     DWORD bytes = 0;

@@ -27,17 +27,17 @@ struct RegValue {
 
 // Owns one open key and closes it exactly once. A failed Open or Create
 // leaves nothing to close.
-class RegKey {
+class CRegKey {
 public:
     // Subkey names on the device fit a 260-character buffer.
     static constexpr DWORD kMaxNameLength = 260;
 
-    RegKey() = default;
-    ~RegKey() { Close(); }
-    RegKey(RegKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
-    RegKey& operator=(RegKey&& other) noexcept;
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
+    CRegKey() = default;
+    ~CRegKey() { Close(); }
+    CRegKey(CRegKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
+    CRegKey& operator=(CRegKey&& other) noexcept;
+    CRegKey(const CRegKey&) = delete;
+    CRegKey& operator=(const CRegKey&) = delete;
 
     // Opens an existing key below root.
     LONG Open(HKEY root, const std::wstring& path, KeyAccess access);
@@ -78,4 +78,4 @@ private:
 // character, and nothing past the value's own data is read (odd sizes and a
 // missing terminator included). Answers false when the value does not exist;
 // a value that exists but cannot be read gives an empty text.
-bool ReadStringValue(const RegKey& key, const std::wstring& name, std::wstring& text);
+bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring& text);

@@ -37,20 +37,20 @@ const ComFunctions& Com()
 
 // COM on the calling thread for the lifetime of the object. A thread that
 // already runs COM in another apartment keeps it, and can use it as it is.
-class ComApartment {
+class CComApartment {
 public:
-    ComApartment()
+    CComApartment()
         : m_result(Com().Loaded() ? Com().initialize(nullptr, COINIT_APARTMENTTHREADED)
                                   : E_FAIL)
     {
     }
-    ~ComApartment()
+    ~CComApartment()
     {
         if (SUCCEEDED(m_result))
             Com().uninitialize();
     }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
+    CComApartment(const CComApartment&) = delete;
+    CComApartment& operator=(const CComApartment&) = delete;
 
     bool Usable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
 
@@ -60,17 +60,17 @@ private:
 
 // Owns one reference to a COM object and releases it once.
 template <class Interface>
-class ComRef {
+class CComRef {
 public:
-    ComRef() = default;
-    ~ComRef()
+    CComRef() = default;
+    ~CComRef()
     {
         if (m_object)
             m_object->Release();
     }
-    ComRef(ComRef&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
+    CComRef(CComRef&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
+    CComRef(const CComRef&) = delete;
+    CComRef& operator=(const CComRef&) = delete;
 
     Interface* operator->() const { return m_object; }
     explicit operator bool() const { return m_object != nullptr; }
@@ -81,9 +81,9 @@ private:
     Interface* m_object = nullptr;
 };
 
-ComRef<IShellLinkW> NewShellLink()
+CComRef<IShellLinkW> NewShellLink()
 {
-    ComRef<IShellLinkW> link;
+    CComRef<IShellLinkW> link;
     if (FAILED(Com().createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IShellLinkW, link.Out())))
         return {};
@@ -112,8 +112,8 @@ std::vector<std::wstring> ProgramPathForms(const std::wstring& program)
 bool WriteLink(const std::wstring& path, const std::wstring& program,
                const std::wstring& arguments)
 {
-    const ComRef<IShellLinkW> link = NewShellLink();
-    ComRef<IPersistFile> file;
+    const CComRef<IShellLinkW> link = NewShellLink();
+    CComRef<IPersistFile> file;
     return link && SUCCEEDED(link->SetPath(program.c_str())) &&
            SUCCEEDED(link->SetArguments(arguments.c_str())) &&
            SUCCEEDED(link->SetIconLocation(program.c_str(), 0)) &&
@@ -127,8 +127,8 @@ bool WriteLink(const std::wstring& path, const std::wstring& program,
 bool LinkStarts(const std::wstring& path, const std::wstring& program,
                 const std::wstring& arguments)
 {
-    const ComRef<IShellLinkW> link = NewShellLink();
-    ComRef<IPersistFile> file;
+    const CComRef<IShellLinkW> link = NewShellLink();
+    CComRef<IPersistFile> file;
     if (!link || FAILED(link->QueryInterface(IID_IPersistFile, file.Out())) ||
         FAILED(file->Load(path.c_str(), STGM_READ)))
         return false;
@@ -195,7 +195,7 @@ std::optional<ShortcutTarget> SplitShortcutTarget(const std::wstring& target)
     return parts;
 }
 
-bool SHCreateShortcut(const std::wstring& path, const std::wstring& target)
+bool WriteShortcutFile(const std::wstring& path, const std::wstring& target)
 {
     const std::optional<ShortcutTarget> parts = SplitShortcutTarget(target);
     if (!parts)
@@ -214,7 +214,7 @@ bool SHCreateShortcut(const std::wstring& path, const std::wstring& target)
         return false;
     ::CloseHandle(claim);
 
-    const ComApartment com;
+    const CComApartment com;
     const bool written =
         com.Usable() && std::any_of(programs.begin(), programs.end(), [&](const auto& program) {
             return WriteLink(newPath, program, parts->arguments) &&

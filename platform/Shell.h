@@ -43,4 +43,4 @@ std::optional<ShortcutTarget> SplitShortcutTarget(const std::wstring& target);
 // same file. A file already at path is replaced in one step once the new link
 // is whole, and stays as it was otherwise. Answers true only when the link at
 // path starts target; nothing of a failed attempt is left behind.
-bool SHCreateShortcut(const std::wstring& path, const std::wstring& target);
+bool WriteShortcutFile(const std::wstring& path, const std::wstring& target);

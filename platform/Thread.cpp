@@ -5,7 +5,7 @@
 namespace {
 
 struct ThreadStart {
-    AFX_THREADPROC proc;
+    WorkerThreadProc proc;
     LPVOID param;
 };
 
@@ -17,7 +17,7 @@ DWORD WINAPI RunThread(LPVOID start)
 
 } // namespace
 
-bool AfxBeginThread(AFX_THREADPROC proc, LPVOID param)
+bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
 {
     auto start = std::make_unique<ThreadStart>(ThreadStart{proc, param});
     const HANDLE thread = ::CreateThread(nullptr, 0, RunThread, start.get(), 0, nullptr);

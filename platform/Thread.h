@@ -1,10 +1,11 @@
 #pragma once
-// Worker threads.
+// Worker threads. Not the class library's AfxBeginThread: no thread object
+// is made or handed back, only whether the thread started.
 
 #include <windows.h>
 
-using AFX_THREADPROC = UINT (*)(LPVOID param);
+using WorkerThreadProc = UINT (*)(LPVOID param);
 
 // Starts proc(param) on a new thread at once, at normal priority with the
 // default stack; the thread is not held. Answers false when it could not start.
-bool AfxBeginThread(AFX_THREADPROC proc, LPVOID param);
+bool StartWorkerThread(WorkerThreadProc proc, LPVOID param);

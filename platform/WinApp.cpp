@@ -22,14 +22,14 @@ CWinApp::~CWinApp()
 void CWinApp::BeginWaitCursor()
 {
     ++m_waitCount;
-    UpdateWaitCursor(true);
+    HandWaitStateToMainThread(true);
 }
 
 void CWinApp::EndWaitCursor()
 {
     if (m_waitCount > 0)
         --m_waitCount;
-    UpdateWaitCursor(m_waitCount > 0);
+    HandWaitStateToMainThread(m_waitCount > 0);
 }
 
 void CWinApp::RestoreWaitCursor() const
@@ -37,7 +37,7 @@ void CWinApp::RestoreWaitCursor() const
     ::SetCursor(::LoadCursorW(nullptr, IsWaitCursorShown() ? IDC_WAIT : IDC_ARROW));
 }
 
-void CWinApp::ShowWaitState(bool waiting)
+void CWinApp::ApplyWaitState(bool waiting)
 {
     ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
     if (waiting)
@@ -46,11 +46,12 @@ void CWinApp::ShowWaitState(bool waiting)
         m_waitIndicator.Hide();
 }
 
-// The state travels with the message, so that a wait that has already ended
+// Applies the state on the main window's thread, posting it there from any
+// other. The state travels with the message, so that a wait that has already ended
 // when its beginning is handled still shows, until its end is handled.
 // Without a main window there is no thread that is sure to handle messages
 // while the wait lasts: the cursor alone is set.
-void CWinApp::UpdateWaitCursor(bool waiting)
+void CWinApp::HandWaitStateToMainThread(bool waiting)
 {
     const HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     if (!main)
@@ -58,7 +59,7 @@ void CWinApp::UpdateWaitCursor(bool waiting)
     else if (::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId())
         ::PostMessageW(main, CDialog::kWaitStateMessage, waiting, 0);
     else
-        ShowWaitState(waiting);
+        ApplyWaitState(waiting);
 }
 
 CWinApp* AfxGetApp()

@@ -26,10 +26,11 @@ public:
     bool IsWaitCursorShown() const { return m_waitCount.load() > 0; }
     // Sets the cursor that the wait count calls for; the main window's thread only.
     void RestoreWaitCursor() const;
-    // Sets the cursor and shows or hides the wait cursor in the middle of the
-    // screen, for a wait that lasts (waiting) or has ended; the main window's
-    // thread only, in the order of the calls to Begin and EndWaitCursor.
-    void ShowWaitState(bool waiting);
+    // Applies a wait's state: sets the cursor and shows or hides the wait
+    // cursor in the middle of the screen, for a wait that lasts (waiting) or
+    // has ended; the main window's thread only, in the order of the calls to
+    // Begin and EndWaitCursor.
+    void ApplyWaitState(bool waiting);
 
     // The argument string: the command line without the program's own path.
     std::wstring m_lpCmdLine;
@@ -38,7 +39,7 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
 private:
-    void UpdateWaitCursor(bool waiting);
+    void HandWaitStateToMainThread(bool waiting);
 
     std::atomic<int> m_waitCount{0};
     CWaitIndicator m_waitIndicator;

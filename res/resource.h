@@ -1,7 +1,14 @@
 #pragma once
 // Every number of the program's resources, commands and controls, named once.
 // The numbers are fixed: shortcuts, stored data and the shell rely on none of
-// them, but the dialogs' message maps and the tests do.
+// them, but the dialogs' message maps and the tests do. A control's name says
+// whose it is: IDC_<dialog>_<control>.
+//
+// Two numbers serve twice, 1006 and 32776. That is safe because a command or
+// control number means something only to the window it reaches: the bar's
+// Profile 3 icon and the Settings menu's "Save Settings" reach two different
+// dialogs, and so do the Settings menu's "Create Shortcut to Profile" and the
+// Save Shortcut dialog's location list. No window holds or receives both.
 
 // Dialog templates
 #define IDD_PROFILE_BAR 102
@@ -20,10 +27,10 @@
 #define IDR_SETTINGS_MENU 139
 
 // The profile bar's icons (the Close icon is IDCANCEL)
-#define IDC_PROFILE_1 1000
-#define IDC_PROFILE_2 1001
-#define IDC_SETTINGS 1002
-#define IDC_PROFILE_3 1006
+#define IDC_PROFILE_BAR_PROFILE_1 1000
+#define IDC_PROFILE_BAR_PROFILE_2 1001
+#define IDC_PROFILE_BAR_SETTINGS 1002
+#define IDC_PROFILE_BAR_PROFILE_3 1006
 
 // The Settings dialog
 #define IDC_SETTINGS_ITEMS 1004

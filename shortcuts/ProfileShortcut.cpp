@@ -20,7 +20,7 @@ void CreateProfileShortcut(int index)
 
     // The quotes keep a module path with spaces in it one argument.
     const std::wstring target = L"\"" + modulePath + L"\" -p" + number;
-    if (SHCreateShortcut(dialog.m_resultPath, target))
+    if (WriteShortcutFile(dialog.m_resultPath, target))
         AfxMessageBox(L"Shortcut created successfully.", MB_ICONINFORMATION);
     else
         AfxMessageBox(L"Error creating shortcut.", MB_OK);

@@ -9,7 +9,7 @@
 
 bool ListFolder(const std::wstring& pattern, const FolderVisitor& visit)
 {
-    FileSearch search;
+    CFileSearch search;
     if (!search.First(pattern))
         return false;
     do

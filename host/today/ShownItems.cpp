@@ -15,7 +15,7 @@ struct TodayEntry {
 };
 
 // A value that holds exactly four bytes; anything else counts as absent.
-std::optional<DWORD> ReadDword(const RegKey& key, const wchar_t* name)
+std::optional<DWORD> ReadDword(const CRegKey& key, const wchar_t* name)
 {
     DWORD value = 0;
     DWORD bytes = sizeof value;
@@ -39,11 +39,11 @@ bool ShownBefore(const TodayEntry& a, const TodayEntry& b)
 std::vector<std::wstring> ReadShownItems()
 {
     std::vector<TodayEntry> shown;
-    RegKey items;
+    CRegKey items;
     if (items.Open(HKEY_LOCAL_MACHINE, kItemsKey, KeyAccess::Read) == ERROR_SUCCESS) {
         std::wstring name;
         for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
-            RegKey item;
+            CRegKey item;
             if (item.Open(items.Handle(), name, KeyAccess::Read) == ERROR_SUCCESS &&
                 ReadDword(item, L"Enabled") == 1u)
                 shown.push_back({name, ReadDword(item, L"Order")});

@@ -114,9 +114,9 @@ TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
         int icon;
         std::vector<DWORD> enabled;  // Calendar, Tasks, Messaging, Date
     } cases[] = {
-        {IDC_PROFILE_1, {1, 0, 0, 0}},
-        {IDC_PROFILE_2, {0, 1, 0, 0}},
-        {IDC_PROFILE_3, {0, 0, 1, 1}},
+        {IDC_PROFILE_BAR_PROFILE_1, {1, 0, 0, 0}},
+        {IDC_PROFILE_BAR_PROFILE_2, {0, 1, 0, 0}},
+        {IDC_PROFILE_BAR_PROFILE_3, {0, 0, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("icon " + std::to_string(c.icon));
@@ -191,7 +191,7 @@ TEST_F(ProfileBarTest, OpenBarSizesItselfToEqualMargins)
             ASSERT_TRUE(WaitForVisible(&bar));
             RECT window{}, first{}, close{};
             ::GetWindowRect(bar, &window);
-            ::GetWindowRect(::GetDlgItem(bar, IDC_PROFILE_1), &first);
+            ::GetWindowRect(::GetDlgItem(bar, IDC_PROFILE_BAR_PROFILE_1), &first);
             ::GetWindowRect(::GetDlgItem(bar, IDCANCEL), &close);
             EXPECT_EQ(window.right - close.right, first.left - window.left);
             EXPECT_EQ(window.bottom - first.bottom, first.top - window.top);
@@ -214,17 +214,17 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
         const char* what;
         std::vector<int> later;
     } cases[] = {
-        {"the same pick again", {IDC_PROFILE_1}},
-        {"the other picks", {IDC_PROFILE_2, IDC_PROFILE_3}},
+        {"the same pick again", {IDC_PROFILE_BAR_PROFILE_1}},
+        {"the other picks", {IDC_PROFILE_BAR_PROFILE_2, IDC_PROFILE_BAR_PROFILE_3}},
         {"OK and Close", {IDOK, IDCANCEL}},
-        {"Settings", {IDC_SETTINGS}},
+        {"Settings", {IDC_PROFILE_BAR_SETTINGS}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_watch.refreshes = 0;
         RunBar(-1, [&](HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
-            TapIcon(bar, IDC_PROFILE_1);
+            TapIcon(bar, IDC_PROFILE_BAR_PROFILE_1);
             for (int command : c.later)
                 TapIcon(bar, command);
         });

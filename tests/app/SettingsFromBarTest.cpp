@@ -68,8 +68,8 @@ TEST_F(SettingsFromBarTest, OpenBarOutlivesSettingsAndEndsOnItsNextDeactivation)
     const INT_PTR result = RunBar(-1, [&](DWORD thread, HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
         ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
-        ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        ::PostMessageW(::GetDlgItem(bar, IDC_SETTINGS), WM_LBUTTONUP, 0, 0);
+        ::PostMessageW(::GetDlgItem(bar, IDC_PROFILE_BAR_SETTINGS), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ::PostMessageW(::GetDlgItem(bar, IDC_PROFILE_BAR_SETTINGS), WM_LBUTTONUP, 0, 0);
         const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         ASSERT_TRUE(WaitUntil([settings] { return ::GetForegroundWindow() == settings; }))
@@ -99,7 +99,7 @@ TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
 {
     RunBar(-1, [&](DWORD thread, HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
-        TapIcon(bar, IDC_SETTINGS);
+        TapIcon(bar, IDC_PROFILE_BAR_SETTINGS);
         const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
         const HWND list = ::GetDlgItem(settings, IDC_SETTINGS_ITEMS);
@@ -114,7 +114,7 @@ TEST_F(SettingsFromBarTest, PickAfterSettingsAppliesWhatWasSaved)
         ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
         ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
-        TapIcon(bar, IDC_PROFILE_1);
+        TapIcon(bar, IDC_PROFILE_BAR_PROFILE_1);
     });
     EXPECT_EQ(EnabledSnapshot(), (Names{L"Calendar=0", L"Date=1", L"Tasks=0"}));
 }

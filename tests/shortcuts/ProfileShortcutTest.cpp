@@ -85,7 +85,7 @@ TEST(ProfileShortcutInTheShellsStartMenu, StartsThisProgramWithTheFirstProfile)
 TEST_F(ProfileShortcut, ReplacesAShortcutOfTheSameNameSilently)
 {
     const std::wstring path = m_programs + L"\\Pivora Profile 2.lnk";
-    ASSERT_TRUE(SHCreateShortcut(path, L"\"" + OwnPath() + L"\" -p3"));
+    ASSERT_TRUE(WriteShortcutFile(path, L"\"" + OwnPath() + L"\" -p3"));
     const ShownMessage outcome =
         CreateShortcutChoosing(1, [](HWND dialog) { Choose(dialog, L"<Programs>"); });
     EXPECT_EQ(outcome.text, kSuccess);
@@ -142,7 +142,7 @@ TEST_F(ProfileShortcut, CancelOrNoChoiceRemovesNothingWritesNothingShowsNothing)
 TEST_F(ProfileShortcut, AFailedCreationSaysSoAndLeavesTheOldShortcut)
 {
     const std::wstring path = m_programs + L"\\Pivora Profile 1.lnk";
-    ASSERT_TRUE(SHCreateShortcut(path, L"\"" + OwnPath() + L"\" -p3"));
+    ASSERT_TRUE(WriteShortcutFile(path, L"\"" + OwnPath() + L"\" -p3"));
     const std::string old = ReadFileBytes(path);
     const HANDLE inUse = ::CreateFileW(path.c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,

@@ -79,7 +79,7 @@ TEST(SplitShortcutTarget, RefusesATargetWithoutAQuotedProgram)
     }
 }
 
-TEST(SHCreateShortcut, WritesALinkThatTheShellReadsBack)
+TEST(WriteShortcutFile, WritesALinkThatTheShellReadsBack)
 {
     ScratchFolder folder;
     const std::wstring copies[] = {
@@ -103,7 +103,7 @@ TEST(SHCreateShortcut, WritesALinkThatTheShellReadsBack)
         const std::wstring path = folder.Path() + L"\\Pivora Profile 1.lnk";
         const std::wstring target =
             c.arguments.empty() ? Quoted(c.program) : Quoted(c.program) + L" " + c.arguments;
-        ASSERT_TRUE(SHCreateShortcut(path, target));
+        ASSERT_TRUE(WriteShortcutFile(path, target));
         ExpectLink(path, c.program, c.arguments);
         EXPECT_EQ(FileNamesIn(folder.Path()), Names{L"Pivora Profile 1.lnk"});
     }
@@ -111,10 +111,10 @@ TEST(SHCreateShortcut, WritesALinkThatTheShellReadsBack)
 
 // A path without a drive names the device's one tree, which is drive C: here;
 // so does a program path without one.
-TEST(SHCreateShortcut, WritesADevicePathOnTheSystemDrive)
+TEST(WriteShortcutFile, WritesADevicePathOnTheSystemDrive)
 {
     const std::wstring name = L"pivora-shell-" + std::to_wstring(::GetCurrentProcessId()) + L".lnk";
-    ASSERT_TRUE(SHCreateShortcut(L"\\" + name, L"\"\\windows\\notepad.exe\" -p1"));
+    ASSERT_TRUE(WriteShortcutFile(L"\\" + name, L"\"\\windows\\notepad.exe\" -p1"));
     ExpectLink(L"C:\\" + name, L"C:\\windows\\notepad.exe", L"-p1");
     ::DeleteFileW((L"C:\\" + name).c_str());
 }
@@ -122,7 +122,7 @@ TEST(SHCreateShortcut, WritesADevicePathOnTheSystemDrive)
 // The shell keeps no program path of MAX_PATH characters or more, nor one
 // with characters outside the ANSI code page, although it answers success for
 // both; the short form of the path names the same file.
-TEST(SHCreateShortcut, WritesAProgramPathThatALinkCannotHoldInItsShortForm)
+TEST(WriteShortcutFile, WritesAProgramPathThatALinkCannotHoldInItsShortForm)
 {
     ScratchFolder folder;
     const std::wstring tooLong = FolderOfLength(folder, MAX_PATH + 20) + L"\\folder with blanks";
@@ -135,7 +135,7 @@ TEST(SHCreateShortcut, WritesAProgramPathThatALinkCannotHoldInItsShortForm)
         SCOPED_TRACE(testing::PrintToString(program));
         ASSERT_TRUE(::CopyFileW(OwnPath().c_str(), program.c_str(), FALSE));
         const std::wstring path = folder.Path() + L"\\Pivora Profile 2.lnk";
-        ASSERT_TRUE(SHCreateShortcut(path, Quoted(program) + L" -p2"));
+        ASSERT_TRUE(WriteShortcutFile(path, Quoted(program) + L" -p2"));
         const std::optional<ShellLinkContent> link = ReadShellLink(path);
         ASSERT_TRUE(link);
         std::wstring longForm(4096, L'\0');
@@ -150,7 +150,7 @@ TEST(SHCreateShortcut, WritesAProgramPathThatALinkCannotHoldInItsShortForm)
 // The link's own name is the longest part of its path that the folder must
 // leave room for: the new link is written beside the old one under a shorter
 // name first.
-TEST(SHCreateShortcut, WritesALinkWhosePathIsNearTheLimits)
+TEST(WriteShortcutFile, WritesALinkWhosePathIsNearTheLimits)
 {
     ScratchFolder root;
     struct Case {
@@ -168,29 +168,29 @@ TEST(SHCreateShortcut, WritesALinkWhosePathIsNearTheLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring path = c.folder + L"\\" + c.name;
-        ASSERT_TRUE(SHCreateShortcut(path, Quoted(OwnPath()) + L" -p1"));
+        ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p1"));
         ExpectLink(path, OwnPath(), L"-p1");
         EXPECT_EQ(FileNamesIn(c.folder), Names{c.name});
     }
 }
 
-TEST(SHCreateShortcut, ReplacesAnOldLinkOrFileWhole)
+TEST(WriteShortcutFile, ReplacesAnOldLinkOrFileWhole)
 {
     ScratchFolder folder;
     const std::wstring path = folder.Path() + L"\\Pivora Profile 1.lnk";
-    ASSERT_TRUE(SHCreateShortcut(path, Quoted(OwnPath()) + L" -p1"));
-    ASSERT_TRUE(SHCreateShortcut(path, Quoted(OwnPath()) + L" -p3"));
+    ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p1"));
+    ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p3"));
     ExpectLink(path, OwnPath(), L"-p3");
     EXPECT_EQ(FileNamesIn(folder.Path()), Names{L"Pivora Profile 1.lnk"});
 
     folder.MakeFile(L"Pivora Profile 1.lnk", std::string(5000, 'x'));
-    ASSERT_TRUE(SHCreateShortcut(path, Quoted(OwnPath()) + L" -p2"));
+    ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p2"));
     ExpectLink(path, OwnPath(), L"-p2");
     EXPECT_EQ(FileNamesIn(folder.Path()), Names{L"Pivora Profile 1.lnk"});
 }
 
 // Each failure leaves the old link as it was and nothing of the new one.
-TEST(SHCreateShortcut, AFailureKeepsTheOldLinkAndLeavesNothingBehind)
+TEST(WriteShortcutFile, AFailureKeepsTheOldLinkAndLeavesNothingBehind)
 {
     struct Case {
         const char* what;
@@ -216,10 +216,10 @@ TEST(SHCreateShortcut, AFailureKeepsTheOldLinkAndLeavesNothingBehind)
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         const std::wstring path = folder.Path() + L"\\Pivora Profile 2.lnk";
-        ASSERT_TRUE(SHCreateShortcut(path, Quoted(OwnPath()) + L" -p1"));
+        ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p1"));
         const std::string old = ReadFileBytes(path);
         const HANDLE held = c.hold(path);
-        EXPECT_FALSE(SHCreateShortcut(path, c.target));
+        EXPECT_FALSE(WriteShortcutFile(path, c.target));
         if (held != INVALID_HANDLE_VALUE)
             ::CloseHandle(held);
         EXPECT_EQ(ReadFileBytes(path), old);
@@ -228,15 +228,15 @@ TEST(SHCreateShortcut, AFailureKeepsTheOldLinkAndLeavesNothingBehind)
     }
 }
 
-TEST(SHCreateShortcut, AnswersFalseWhenTheLinkCannotBeWrittenThere)
+TEST(WriteShortcutFile, AnswersFalseWhenTheLinkCannotBeWrittenThere)
 {
     ScratchFolder folder;
     const std::wstring inMissingFolder = folder.Path() + L"\\Missing\\Pivora.lnk";
-    EXPECT_FALSE(SHCreateShortcut(inMissingFolder, Quoted(OwnPath()) + L" -p1"));
+    EXPECT_FALSE(WriteShortcutFile(inMissingFolder, Quoted(OwnPath()) + L" -p1"));
     EXPECT_FALSE(FileIsThere(folder.Path() + L"\\Missing"));
 
     const std::wstring aFolder = folder.MakeFolder(L"Pivora.lnk");
-    EXPECT_FALSE(SHCreateShortcut(aFolder, Quoted(OwnPath()) + L" -p1"));
+    EXPECT_FALSE(WriteShortcutFile(aFolder, Quoted(OwnPath()) + L" -p1"));
     EXPECT_NE(::GetFileAttributesW(aFolder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_EQ(FileNamesIn(folder.Path()), Names{});
 }
