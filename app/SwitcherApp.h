@@ -6,6 +6,5 @@
 // the program ends when the bar's run does.
 class CSwitcherApp : public CWinApp {
 public:
-    CSwitcherApp() : CWinApp(nullptr) {}
     BOOL InitInstance() override;
 };

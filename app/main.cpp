@@ -1,6 +1,6 @@
 #include "platform/WinApp.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int)
 {
-    return AfxWinMain(instance, commandLine);
+    return AfxWinMain(commandLine);
 }

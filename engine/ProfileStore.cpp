@@ -162,12 +162,6 @@ bool SaveEditProfile(int index)
     return false;
 }
 
-void DeleteStoredProfiles()
-{
-    for (int index = 0; index < kProfileCount; ++index)
-        CRegKey::Delete(HKEY_CURRENT_USER, ProfileKeyPath(index));
-}
-
 bool SaveAllProfiles()
 {
     bool saved = true;

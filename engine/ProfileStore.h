@@ -21,6 +21,5 @@ void LoadEditProfiles();
 // now holds exactly that list; when it cannot be written, what was stored
 // before stays. An index outside 0..2 writes nothing and answers true.
 bool SaveEditProfile(int index);
-void DeleteStoredProfiles();
 // Writes all three profiles; answers whether every one was written.
 bool SaveAllProfiles();

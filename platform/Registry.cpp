@@ -138,11 +138,6 @@ LONG CRegKey::Flush() const
     return RegFlushKey(m_key);
 }
 
-LONG CRegKey::Delete(HKEY root, const std::wstring& path)
-{
-    return RegDeleteTreeW(root, path.c_str());
-}
-
 bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring& text)
 {
     text.clear();

@@ -46,8 +46,6 @@ public:
     LONG Create(HKEY root, const std::wstring& path);
     void Close();
 
-    HKEY Handle() const { return m_key; }
-
     // The name of the subkey at index; any failure ends an enumeration.
     LONG EnumSubkey(DWORD index, std::wstring& name) const;
     // The name of the value at index; any failure ends an enumeration.
@@ -65,9 +63,6 @@ public:
     LONG SetString(const std::wstring& name, const std::wstring& text) const;
     LONG DeleteValue(const std::wstring& name) const;
     LONG Flush() const;
-
-    // Deletes the key at path below root with its values and subkeys.
-    static LONG Delete(HKEY root, const std::wstring& path);
 
 private:
     HKEY m_key = nullptr;

@@ -8,7 +8,7 @@ CWinApp* g_theApp = nullptr;
 
 } // namespace
 
-CWinApp::CWinApp(const wchar_t*)
+CWinApp::CWinApp()
 {
     g_theApp = this;
 }
@@ -67,12 +67,11 @@ CWinApp* AfxGetApp()
     return g_theApp;
 }
 
-int AfxWinMain(HINSTANCE instance, LPWSTR commandLine)
+int AfxWinMain(LPWSTR commandLine)
 {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
-    app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine ? commandLine : L"";
     app->InitInstance();
     return 0;

@@ -10,7 +10,7 @@
 
 class CWinApp {
 public:
-    explicit CWinApp(const wchar_t* appName = nullptr);
+    CWinApp();
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -34,7 +34,6 @@ public:
 
     // The argument string: the command line without the program's own path.
     std::wstring m_lpCmdLine;
-    HINSTANCE m_hInstance = nullptr;
     // The window whose run is the application's life; not owned.
     CWnd* m_pMainWnd = nullptr;
 
@@ -48,4 +47,4 @@ private:
 CWinApp* AfxGetApp();
 
 // The body of wWinMain: runs the application object's start-up.
-int AfxWinMain(HINSTANCE instance, LPWSTR commandLine);
+int AfxWinMain(LPWSTR commandLine);

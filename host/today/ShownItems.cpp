@@ -44,7 +44,7 @@ std::vector<std::wstring> ReadShownItems()
         std::wstring name;
         for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
             CRegKey item;
-            if (item.Open(items.Handle(), name, KeyAccess::Read) == ERROR_SUCCESS &&
+            if (item.Open(HKEY_LOCAL_MACHINE, std::wstring(kItemsKey) + L"\\" + name, KeyAccess::Read) == ERROR_SUCCESS &&
                 ReadDword(item, L"Enabled") == 1u)
                 shown.push_back({name, ReadDword(item, L"Order")});
         }

@@ -228,7 +228,7 @@ TEST_F(ProfileStoreTest, ASavedProfileHoldsExactlyItsList)
     }
 }
 
-TEST_F(ProfileStoreTest, SavingAndDeletingTouchOnlyTheProfileKeys)
+TEST_F(ProfileStoreTest, SavingTouchesOnlyTheProfileKeys)
 {
     SetString(HKEY_CURRENT_USER, kStore, L"Owner", L"someone");
     SetDword(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept", 1);
@@ -241,17 +241,6 @@ TEST_F(ProfileStoreTest, SavingAndDeletingTouchOnlyTheProfileKeys)
     EXPECT_EQ(g_barProfiles[0], ProfileList{L"Bar"}) << "a save leaves the bar's copy alone";
     EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kStore, L"Owner").text, L"someone");
     EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept"));
-
-    DeleteStoredProfiles();
-    for (int number = 1; number <= 3; ++number)
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfilePath(number))) << "Profile" << number;
-    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kStore, L"Owner").text, L"someone");
-    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept"));
-
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software");
-    DeleteStoredProfiles();
-    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, L""), (RegistryTree{{L"", {}}}))
-        << "deleting profiles that do not exist creates nothing";
 }
 
 TEST_F(ProfileStoreTest, ASaveUnderABrokenRootFailsAndLosesNothing)
