@@ -1,0 +1,71 @@
+#!/bin/sh
+# map-sizes.sh MAP: what each library costs in an exe, from the GNU linker's
+# map of it (-Wl,-Map,MAP). One row a library (an archive, or "ours" for the
+# program's own objects, resources apart), one column an output section that
+# stays in a stripped file, in bytes; the debugging sections are left out.
+exec awk '
+function library(file,    name) {
+    if (file ~ /\.res\)$/ || file ~ /\.res$/) return "resources"
+    if (file ~ /^CMakeFiles\// || file ~ /^\.\.\/(app|editor|shortcuts|engine|platform)\//) return "ours"
+    if (file == "dll stuff" || file == "linker stubs" || file ~ /^LONG /) return "linker"
+    name = file
+    sub(/\(.*$/, "", name)
+    sub(/^.*\//, "", name)
+    return name
+}
+function hex(text,    value, i, digit) {
+    value = 0
+    text = tolower(substr(text, 3))
+    for (i = 1; i <= length(text); i++) {
+        digit = index("0123456789abcdef", substr(text, i, 1)) - 1
+        value = value * 16 + digit
+    }
+    return value
+}
+function add(file, size) {
+    if (!(section in kept) || size == 0) return
+    lib = library(file)
+    cost[lib, section] += size
+    libs[lib] = 1
+    total[lib] += size
+    sum[section] += size
+}
+BEGIN {
+    split(".text .rdata .data .pdata .xdata .idata .CRT .tls .rsrc .reloc", order, " ")
+    for (i in order) kept[order[i]] = 1
+}
+/^Linker script and memory map/ { inmap = 1; next }
+!inmap { next }
+/^[.\/A-Za-z]/ { section = $1; pending = ""; next }
+# An input section whose name is too long for its column: the address, size
+# and file follow on the next line.
+/^ [^ *]/ && NF == 1 { pending = $1; next }
+/^ [^ *]/ && NF >= 4 && $2 ~ /^0x/ && $3 ~ /^0x/ {
+    file = $4; for (i = 5; i <= NF; i++) file = file " " $i
+    add(file, hex($3)); pending = ""; next
+}
+pending != "" && /^ +0x/ && NF >= 3 && $2 ~ /^0x/ {
+    file = $3; for (i = 4; i <= NF; i++) file = file " " $i
+    add(file, hex($2)); pending = ""; next
+}
+{ pending = "" }
+END {
+    printf "%-24s", "library"
+    for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9s", order[i]
+    printf "%10s\n", "total"
+    n = 0
+    for (lib in libs) names[++n] = lib
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
+        if (total[names[j]] > total[names[i]]) { t = names[i]; names[i] = names[j]; names[j] = t }
+    for (k = 1; k <= n; k++) {
+        lib = names[k]
+        printf "%-24s", lib
+        for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9d", cost[lib, order[i]]
+        printf "%10d\n", total[lib]
+        all += total[lib]
+    }
+    printf "%-24s", "all"
+    for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9d", sum[order[i]]
+    printf "%10d\n", all
+}
+' "$1"
