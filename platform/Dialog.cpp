@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/Metrics.h"
+#include "platform/Resources.h"
 #include "platform/WinApp.h"
 
 #include <cstring>
@@ -16,19 +17,6 @@ constexpr WORD kWin16ComboAddString = 0x0403;
 
 // The dialog that the current thread is creating, until its window knows it.
 thread_local CDialog* t_creating = nullptr;
-
-std::span<const BYTE> LoadResourceBytes(const wchar_t* name, const wchar_t* type)
-{
-    const HMODULE module = ::GetModuleHandleW(nullptr);
-    const HRSRC found = ::FindResourceW(module, name, type);
-    if (!found)
-        return {};
-    const HGLOBAL loaded = ::LoadResource(module, found);
-    const auto* bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
-    if (!bytes)
-        return {};
-    return {bytes, ::SizeofResource(module, found)};
-}
 
 // The style field of a DLGTEMPLATE, or of a DLGTEMPLATEEX after its
 // version, signature, help id and extended style.
@@ -109,7 +97,7 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int result)
 {
-    if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+    if (m_hWnd && !IsWindowOnCallingThread(m_hWnd)) {
         ::PostMessageW(m_hWnd, kEndDialogMessage, static_cast<WPARAM>(result), 0);
         return;
     }
@@ -233,7 +221,15 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     if (!dialog)
         return FALSE;
-    const INT_PTR handled = dialog->HandleMessage(message, wParam, lParam);
+    INT_PTR handled = TRUE;
+    try {
+        handled = dialog->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        // A handler that throws has stopped part-way, and no one vouches for
+        // the dialog's state after it: the run ends with -1, before the dialog
+        // shows when it was initialising. Nothing unwinds into the system's code.
+        dialog->EndDialog(-1);
+    }
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         dialog->m_hWnd = nullptr;

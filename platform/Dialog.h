@@ -67,7 +67,7 @@ public:
     CDialog& operator=(const CDialog&) = delete;
 
     // Runs the dialog; answers how it ended (IDOK, IDCANCEL), or -1 when the
-    // window could not be created.
+    // window could not be created or a handler of it threw.
     INT_PTR DoModal();
     void EndDialog(int result);
 

@@ -26,37 +26,29 @@ std::wstring ResolveDevicePath(const std::wstring& path)
 
 bool CFileSearch::First(const std::wstring& pattern)
 {
-    Close();
-    m_handle = FindFirstFileW(ResolveDevicePath(pattern).c_str(), &m_entry);
-    return m_handle != INVALID_HANDLE_VALUE;
+    m_search.Reset(FindFirstFileW(ResolveDevicePath(pattern).c_str(), &m_entry));
+    return static_cast<bool>(m_search);
 }
 
 bool CFileSearch::Next()
 {
-    return m_handle != INVALID_HANDLE_VALUE && FindNextFileW(m_handle, &m_entry);
+    return m_search && FindNextFileW(m_search.Get(), &m_entry);
 }
 
 void CFileSearch::Close()
 {
-    if (m_handle != INVALID_HANDLE_VALUE) {
-        FindClose(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
+    m_search.Reset();
 }
 
 std::optional<FileIdentity> IdentityOf(const std::wstring& path)
 {
     // Opened for its attributes only, following links; a folder needs the
     // backup-semantics flag to be opened at all.
-    const HANDLE file = ::CreateFileW(ResolveDevicePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+    const CHandle file(::CreateFileW(ResolveDevicePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = ::GetFileInformationByHandle(file, &information) != FALSE;
-    ::CloseHandle(file);
-    if (!known)
+    if (!file || !::GetFileInformationByHandle(file.Get(), &information))
         return std::nullopt;
     return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
                         information.nFileIndexLow};

@@ -6,6 +6,8 @@
 // resolves from the root of the system drive here, with or without its
 // leading backslash. Paths with a drive letter and UNC paths pass unchanged.
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -13,14 +15,9 @@
 
 std::wstring ResolveDevicePath(const std::wstring& path);
 
-// A first/next/close file search; the search handle closes itself once.
+// A first/next/close file search; the search closes itself once.
 class CFileSearch {
 public:
-    CFileSearch() = default;
-    ~CFileSearch() { Close(); }
-    CFileSearch(const CFileSearch&) = delete;
-    CFileSearch& operator=(const CFileSearch&) = delete;
-
     // Starts a search for a path or pattern; false when nothing matches.
     bool First(const std::wstring& pattern);
     // Moves to the next match; false at the end.
@@ -30,7 +27,7 @@ public:
     const WIN32_FIND_DATAW& Entry() const { return m_entry; }
 
 private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    CFindHandle m_search;
     WIN32_FIND_DATAW m_entry{};
 };
 

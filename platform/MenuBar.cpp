@@ -2,6 +2,8 @@
 
 #include "platform/CommonControls.h"
 #include "platform/Metrics.h"
+#include "platform/Resources.h"
+#include "platform/Wnd.h"
 
 #include <commctrl.h>
 
@@ -22,31 +24,14 @@ constexpr size_t kButtonWords = 7;
 // A button's pop-up index that names no pop-up.
 constexpr WORD kNoPopup = 0xFFFF;
 
-void RegisterMenuBarClass(WNDPROC proc)
-{
-    WNDCLASSW windowClass{};
-    if (::GetClassInfoW(::GetModuleHandleW(nullptr), kMenuBarClass, &windowClass))
-        return;
-    windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kMenuBarClass;
-    ::RegisterClassW(&windowClass);
-}
-
 // The words of an RCDATA resource; empty when it is missing or of odd length.
 std::vector<WORD> LoadResourceWords(UINT id)
 {
-    const HMODULE module = ::GetModuleHandleW(nullptr);
-    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
-    const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
-    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
-    const DWORD size = found ? ::SizeofResource(module, found) : 0;
-    if (!bytes || size % sizeof(WORD) != 0)
+    const std::span<const BYTE> bytes = LoadResourceBytes(MAKEINTRESOURCEW(id), RT_RCDATA);
+    if (bytes.empty() || bytes.size() % sizeof(WORD) != 0)
         return {};
-    std::vector<WORD> words(size / sizeof(WORD));
-    std::memcpy(words.data(), bytes, size);
+    std::vector<WORD> words(bytes.size() / sizeof(WORD));
+    std::memcpy(words.data(), bytes.data(), bytes.size());
     return words;
 }
 
@@ -63,10 +48,10 @@ std::wstring LoadResourceString(UINT id)
 
 bool CMenuBar::Create(HWND dialog, const RECT& area)
 {
-    RegisterMenuBarClass(WindowProc);
+    RegisterWindowClassOnce(kMenuBarClass, WindowProc, IDC_ARROW, COLOR_BTNFACE);
     InitCommonControlClasses(ICC_BAR_CLASSES);
     m_dialog = dialog;
-    m_menu.reset();
+    m_menu.Reset();
     m_dropDowns.clear();
     m_height = ScaleToScreen(kBarHeightAt96Dpi);
     m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"",
@@ -109,7 +94,7 @@ bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)
     const std::vector<WORD> words = LoadResourceWords(resourceId);
     if (words.size() < kHeadWords || words.size() != kHeadWords + words[1] * kButtonWords)
         return false;
-    OwnedMenu menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(words[0])));
+    CMenuHandle menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(words[0])));
     if (!menu)
         return false;
 
@@ -128,7 +113,7 @@ bool CMenuBar::LoadMenuBar(UINT resourceId, UINT bitmapId)
         buttons.push_back(button);
         const WORD popup = words[at + 6];
         if ((button.fsStyle & TBSTYLE_DROPDOWN) && popup != kNoPopup) {
-            if (!::GetSubMenu(menu.get(), popup))
+            if (!::GetSubMenu(menu.Get(), popup))
                 return false;
             dropDowns.push_back({button.idCommand, popup});
         }
@@ -178,7 +163,7 @@ void CMenuBar::OpenDropDown(int command)
         ::SendMessageW(m_toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
         ::MapWindowPoints(m_toolbar, nullptr, reinterpret_cast<POINT*>(&button), 2);
         ::SendMessageW(m_toolbar, TB_PRESSBUTTON, command, TRUE);
-        const int chosen = ::TrackPopupMenu(::GetSubMenu(m_menu.get(), dropDown.popup),
+        const int chosen = ::TrackPopupMenu(::GetSubMenu(m_menu.Get(), dropDown.popup),
                                             TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD,
                                             button.left, button.top, 0, m_hWnd, nullptr);
         ::SendMessageW(m_toolbar, TB_PRESSBUTTON, command, FALSE);
@@ -203,26 +188,37 @@ LRESULT CALLBACK CMenuBar::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     auto* bar = reinterpret_cast<CMenuBar*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!bar)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    try {
+        return bar->HandleMessage(hwnd, message, wParam, lParam);
+    } catch (...) {
+        // A tap whose handling failed does nothing; nothing unwinds into the
+        // system's code.
+        return 0;
+    }
+}
+
+LRESULT CMenuBar::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case kDeviceInsertButton: {
-        const LRESULT inserted = ::SendMessageW(bar->m_toolbar, TB_INSERTBUTTONW, wParam, lParam);
-        bar->FitButtonsToBar();
+        const LRESULT inserted = ::SendMessageW(m_toolbar, TB_INSERTBUTTONW, wParam, lParam);
+        FitButtonsToBar();
         return inserted;
     }
     case WM_MOUSEACTIVATE:
         // As on the device, a tap on the bar leaves its dialog the active window.
         return MA_NOACTIVATE;
     case WM_NOTIFY:
-        return bar->OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == bar->m_toolbar && HIWORD(wParam) == BN_CLICKED)
-            bar->SendCommand(LOWORD(wParam));
+        if (reinterpret_cast<HWND>(lParam) == m_toolbar && HIWORD(wParam) == BN_CLICKED)
+            SendCommand(LOWORD(wParam));
         return 0;
     case WM_NCDESTROY:
-        bar->m_hWnd = nullptr;
-        bar->m_toolbar = nullptr;
-        bar->m_menu.reset();
-        bar->m_dropDowns.clear();
+        m_hWnd = nullptr;
+        m_toolbar = nullptr;
+        m_menu.Reset();
+        m_dropDowns.clear();
         break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);

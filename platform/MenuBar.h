@@ -12,10 +12,10 @@
 // the dialog acts on it: a tap on a plain button sends the button's command,
 // a tap on a drop-down button opens its pop-up menu and sends the chosen item.
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 // TB_INSERTBUTTON as the device numbers it (WM_USER + 21), sent to the menu
@@ -56,11 +56,6 @@ public:
     HWND m_hWnd = nullptr;
 
 private:
-    struct MenuDeleter {
-        void operator()(HMENU menu) const { ::DestroyMenu(menu); }
-    };
-    using OwnedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
-
     // A drop-down button's command and the index of its pop-up in m_menu.
     struct DropDown {
         int command;
@@ -68,6 +63,7 @@ private:
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void FitButtonsToBar();
     LRESULT OnNotify(const NMHDR& header);
     void OpenDropDown(int command);
@@ -76,6 +72,6 @@ private:
     HWND m_dialog = nullptr;
     HWND m_toolbar = nullptr;
     int m_height = 0;
-    OwnedMenu m_menu;
+    CMenuHandle m_menu;
     std::vector<DropDown> m_dropDowns;
 };

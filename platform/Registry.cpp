@@ -15,23 +15,13 @@ REGSAM Rights(KeyAccess access)
 
 } // namespace
 
-CRegKey& CRegKey::operator=(CRegKey&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_key = other.m_key;
-        other.m_key = nullptr;
-    }
-    return *this;
-}
-
 LONG CRegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
 {
     Close();
     HKEY key = nullptr;
     const LONG status = RegOpenKeyExW(root, path.c_str(), 0, Rights(access), &key);
     if (status == ERROR_SUCCESS)
-        m_key = key;
+        m_key.Reset(key);
     return status;
 }
 
@@ -42,16 +32,13 @@ LONG CRegKey::Create(HKEY root, const std::wstring& path)
     const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0,
                                         Rights(KeyAccess::Write), nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS)
-        m_key = key;
+        m_key.Reset(key);
     return status;
 }
 
 void CRegKey::Close()
 {
-    if (m_key) {
-        RegCloseKey(m_key);
-        m_key = nullptr;
-    }
+    m_key.Reset();
 }
 
 LONG CRegKey::EnumSubkey(DWORD index, std::wstring& name) const
@@ -59,7 +46,7 @@ LONG CRegKey::EnumSubkey(DWORD index, std::wstring& name) const
     wchar_t buffer[kMaxNameLength];
     DWORD length = kMaxNameLength;
     const LONG status =
-        RegEnumKeyExW(m_key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+        RegEnumKeyExW(m_key.Get(), index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_SUCCESS)
         name.assign(buffer, length);
     return status;
@@ -69,7 +56,7 @@ LONG CRegKey::EnumValue(DWORD index, std::wstring& name) const
 {
     std::vector<wchar_t> buffer(kValueNameRoom);
     DWORD length = static_cast<DWORD>(buffer.size());
-    const LONG status = RegEnumValueW(m_key, index, buffer.data(), &length, nullptr, nullptr,
+    const LONG status = RegEnumValueW(m_key.Get(), index, buffer.data(), &length, nullptr, nullptr,
                                       nullptr, nullptr);
     if (status == ERROR_SUCCESS)
         name.assign(buffer.data(), length);
@@ -85,7 +72,7 @@ LONG CRegKey::EnumValue(DWORD index, RegValue& value) const
     for (;;) {
         DWORD length = static_cast<DWORD>(name.size());
         DWORD bytes = static_cast<DWORD>(data.size());
-        const LONG status = RegEnumValueW(m_key, index, name.data(), &length, nullptr,
+        const LONG status = RegEnumValueW(m_key.Get(), index, name.data(), &length, nullptr,
                                           &value.type, data.data(), &bytes);
         if (status == ERROR_MORE_DATA) {
             data.resize(std::max<size_t>(bytes, data.size() * 2));
@@ -103,18 +90,18 @@ LONG CRegKey::EnumValue(DWORD index, RegValue& value) const
 LONG CRegKey::ProbeValue(const std::wstring& name, DWORD& bytes) const
 {
     bytes = 0;
-    return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, nullptr, &bytes);
+    return RegQueryValueExW(m_key.Get(), name.c_str(), nullptr, nullptr, nullptr, &bytes);
 }
 
 LONG CRegKey::QueryValue(const std::wstring& name, void* data, DWORD& bytes) const
 {
-    return RegQueryValueExW(m_key, name.c_str(), nullptr, nullptr, static_cast<BYTE*>(data),
+    return RegQueryValueExW(m_key.Get(), name.c_str(), nullptr, nullptr, static_cast<BYTE*>(data),
                             &bytes);
 }
 
 LONG CRegKey::SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const
 {
-    return RegSetValueExW(m_key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+    return RegSetValueExW(m_key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
 }
 
 LONG CRegKey::SetDword(const std::wstring& name, DWORD value) const
@@ -130,12 +117,12 @@ LONG CRegKey::SetString(const std::wstring& name, const std::wstring& text) cons
 
 LONG CRegKey::DeleteValue(const std::wstring& name) const
 {
-    return RegDeleteValueW(m_key, name.c_str());
+    return RegDeleteValueW(m_key.Get(), name.c_str());
 }
 
 LONG CRegKey::Flush() const
 {
-    return RegFlushKey(m_key);
+    return RegFlushKey(m_key.Get());
 }
 
 bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring& text)

@@ -7,6 +7,8 @@
 // a key that may be read but not written (HKEY_LOCAL_MACHINE for a standard
 // account on Windows) can still be read.
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -31,13 +33,6 @@ class CRegKey {
 public:
     // Subkey names on the device fit a 260-character buffer.
     static constexpr DWORD kMaxNameLength = 260;
-
-    CRegKey() = default;
-    ~CRegKey() { Close(); }
-    CRegKey(CRegKey&& other) noexcept : m_key(other.m_key) { other.m_key = nullptr; }
-    CRegKey& operator=(CRegKey&& other) noexcept;
-    CRegKey(const CRegKey&) = delete;
-    CRegKey& operator=(const CRegKey&) = delete;
 
     // Opens an existing key below root.
     LONG Open(HKEY root, const std::wstring& path, KeyAccess access);
@@ -65,7 +60,7 @@ public:
     LONG Flush() const;
 
 private:
-    HKEY m_key = nullptr;
+    CKeyHandle m_key;
 };
 
 // Reads a value as text, the way the device reads any value it expects to be

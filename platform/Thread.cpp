@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include "platform/Handle.h"
+
 #include <memory>
 
 namespace {
@@ -20,10 +22,9 @@ DWORD WINAPI RunThread(LPVOID start)
 bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
 {
     auto start = std::make_unique<ThreadStart>(ThreadStart{proc, param});
-    const HANDLE thread = ::CreateThread(nullptr, 0, RunThread, start.get(), 0, nullptr);
+    const CHandle thread(::CreateThread(nullptr, 0, RunThread, start.get(), 0, nullptr));
     if (!thread)
         return false;
     start.release();
-    ::CloseHandle(thread);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/WaitIndicator.h"
 
 #include "platform/Metrics.h"
+#include "platform/Wnd.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kSquareAt96Dpi = 40;
 
 CWaitIndicator::~CWaitIndicator()
 {
-    if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
+    if (m_hWnd && IsWindowOnCallingThread(m_hWnd))
         ::DestroyWindow(m_hWnd);
 }
 
@@ -20,23 +21,14 @@ void CWaitIndicator::Show()
 {
     if (m_hWnd && ::IsWindow(m_hWnd))
         return;
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSW windowClass{};
-    if (!::GetClassInfoW(instance, kWaitIndicatorClass, &windowClass)) {
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_WAIT);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = kWaitIndicatorClass;
-        ::RegisterClassW(&windowClass);
-    }
+    RegisterWindowClassOnce(kWaitIndicatorClass, WindowProc, IDC_WAIT, COLOR_WINDOW);
     const RECT area = WorkAreaOf(nullptr);
     const int side = ScaleToScreen(kSquareAt96Dpi);
     m_hWnd = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
                                kWaitIndicatorClass, L"", WS_POPUP | WS_BORDER,
                                (area.left + area.right - side) / 2,
                                (area.top + area.bottom - side) / 2, side, side, nullptr, nullptr,
-                               instance, nullptr);
+                               ::GetModuleHandleW(nullptr), nullptr);
     if (m_hWnd) {
         ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
         ::UpdateWindow(m_hWnd);
@@ -51,6 +43,19 @@ void CWaitIndicator::Hide()
 }
 
 LRESULT CALLBACK CWaitIndicator::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        return HandleMessage(hwnd, message, wParam, lParam);
+    } catch (...) {
+        // A picture that could not be drawn stays undrawn until the next
+        // change, rather than being asked for again at once; nothing unwinds
+        // into the system's code.
+        ::ValidateRect(hwnd, nullptr);
+        return 0;
+    }
+}
+
+LRESULT CWaitIndicator::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_MOUSEACTIVATE:

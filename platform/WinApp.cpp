@@ -56,7 +56,7 @@ void CWinApp::HandWaitStateToMainThread(bool waiting)
     const HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     if (!main)
         RestoreWaitCursor();
-    else if (::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId())
+    else if (!IsWindowOnCallingThread(main))
         ::PostMessageW(main, CDialog::kWaitStateMessage, waiting, 0);
     else
         ApplyWaitState(waiting);

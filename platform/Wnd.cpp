@@ -38,3 +38,23 @@ std::wstring CWnd::GetWindowText() const
     const int length = ::GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()));
     return std::wstring(text.data(), length);
 }
+
+bool IsWindowOnCallingThread(HWND window)
+{
+    return ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
+}
+
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC proc, const wchar_t* cursor,
+                             int background)
+{
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    if (::GetClassInfoW(instance, name, &windowClass))
+        return;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, cursor);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    ::RegisterClassW(&windowClass);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A non-owning view of a window handle: copying it copies the handle, and
-// nothing here ever destroys the window.
+// nothing here ever destroys the window. The window helpers that the layer
+// shares stand beside it.
 
 #include <windows.h>
 
@@ -52,3 +53,12 @@ public:
 
     HWND m_hWnd = nullptr;
 };
+
+// True when window belongs to the calling thread, which alone may act on it
+// directly; any other thread hands its request over by a posted message.
+bool IsWindowOnCallingThread(HWND window);
+
+// Registers the program's window class name once for the process; later calls
+// find it registered and leave it as it is. background is a COLOR_* index.
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC proc, const wchar_t* cursor,
+                             int background);
