@@ -1,0 +1,105 @@
+// The registry wrapper on the prefix's real registry, redirected to a
+// sandbox: each open asks for the rights its use needs and no more, so a key
+// that may be read but not written is still read.
+
+#include "platform/Registry.h"
+
+#include "tests/support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::wstring kBranch = L"Software\\Layer";
+const std::wstring kKey = kBranch + L"\\Key";
+
+class RegistryRights : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetString(HKEY_CURRENT_USER, kKey, L"Name", L"text");
+        CreateKey(HKEY_CURRENT_USER, kKey + L"\\Sub");
+    }
+    RegistrySandbox m_registry;
+};
+
+TEST_F(RegistryRights, AReadOnlyKeyOpensForReadingAndRefusesWriting)
+{
+    const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, kBranch);
+
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Read), ERROR_SUCCESS);
+    std::wstring name;
+    EXPECT_EQ(key.EnumSubkey(0, name), ERROR_SUCCESS);
+    EXPECT_EQ(name, L"Sub");
+    EXPECT_EQ(key.EnumValue(0, name), ERROR_SUCCESS);
+    EXPECT_EQ(name, L"Name");
+    std::wstring text;
+    EXPECT_TRUE(ReadStringValue(key, L"Name", text));
+    EXPECT_EQ(text, L"text");
+
+    const struct {
+        const char* what;
+        LONG (*open)(CRegKey&);
+    } opens[] = {
+        {"Open for writing",
+         [](CRegKey& k) { return k.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Write); }},
+        {"Create of the existing key", [](CRegKey& k) { return k.Create(HKEY_CURRENT_USER, kKey); }},
+    };
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.what);
+        CRegKey writable;
+        EXPECT_EQ(o.open(writable), ERROR_ACCESS_DENIED);
+        EXPECT_NE(writable.SetDword(L"Written", 1), ERROR_SUCCESS)
+            << "a failed open leaves no key to write";
+    }
+}
+
+// A key opened for reading holds no right to change it, whatever its security.
+TEST_F(RegistryRights, AKeyOpenedForReadingCannotChangeIt)
+{
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Read), ERROR_SUCCESS);
+    EXPECT_EQ(key.SetDword(L"Written", 1), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(key.SetString(L"Name", L"changed"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(key.DeleteValue(L"Name"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kKey, L"Name").text, L"text");
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kKey, L"Written"));
+}
+
+// Writing takes reading too: a flush and a read-back need it.
+TEST_F(RegistryRights, AKeyOpenedForWritingReadsSetsDeletesAndFlushes)
+{
+    for (const bool create : {false, true}) {
+        SCOPED_TRACE(create ? "Create" : "Open for writing");
+        CRegKey key;
+        ASSERT_EQ(create ? key.Create(HKEY_CURRENT_USER, kKey)
+                         : key.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Write),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(key.SetDword(L"Number", 7), ERROR_SUCCESS);
+        DWORD number = 0, bytes = sizeof number;
+        EXPECT_EQ(key.QueryValue(L"Number", &number, bytes), ERROR_SUCCESS);
+        EXPECT_EQ(number, 7u);
+        EXPECT_EQ(key.DeleteValue(L"Number"), ERROR_SUCCESS);
+        EXPECT_EQ(key.Flush(), ERROR_SUCCESS);
+        EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kKey, L"Number"));
+    }
+}
+
+TEST_F(RegistryRights, CreateMakesTheMissingKeysAboveAndAFailedOpenHoldsNothing)
+{
+    CRegKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kBranch + L"\\New\\Deeper"), ERROR_SUCCESS);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kBranch + L"\\New\\Deeper"));
+
+    // A failed open closes the key held before and holds none.
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kBranch + L"\\Missing", KeyAccess::Read),
+              ERROR_FILE_NOT_FOUND);
+    std::wstring name;
+    EXPECT_NE(key.EnumValue(0, name), ERROR_SUCCESS);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kBranch + L"\\Missing"));
+}
+
+} // namespace
