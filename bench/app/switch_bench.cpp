@@ -14,6 +14,7 @@
 // both when it ends: run it in a prefix of its own (bench/run.sh does).
 
 #include "bench/support/Bench.h"
+#include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -28,8 +29,8 @@
 
 namespace {
 
-const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
-const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
+const std::wstring kItemsKey = kDeviceItemsKey;
+const std::wstring kStoreKey = kDeviceStoreKey;
 constexpr int kMaxFailedStarts = 10;
 
 // A device of `count` enabled items; profile 2 names every other one.
@@ -41,7 +42,8 @@ struct Device {
     {
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey.c_str());
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey.c_str());
-        std::vector<std::wstring> profile2;
+        DeviceSeed seed;
+        ProfileNames profile2;
         for (int i = 0; i < count; ++i) {
             wchar_t name[32];
             wsprintfW(name, L"Item %04d", i + 1);
@@ -49,18 +51,10 @@ struct Device {
             inProfile2.push_back(i % 2 == 0);
             if (inProfile2.back())
                 profile2.push_back(name);
-            SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name, L"Enabled", 1);
-            SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + name, L"Order", static_cast<DWORD>(i));
+            seed.items.push_back({name, 1, static_cast<DWORD>(i)});
         }
-        const std::vector<std::wstring> profiles[] = {
-            {items.front()}, profile2, {items.back(), items.front()}};
-        for (int number = 1; number <= 3; ++number) {
-            const std::wstring profile = kStoreKey + L"\\Profile" + std::to_wstring(number);
-            CreateKey(HKEY_CURRENT_USER, profile);
-            for (size_t at = 0; at < profiles[number - 1].size(); ++at)
-                SetString(HKEY_CURRENT_USER, profile, L"Today" + std::to_wstring(at + 1),
-                          profiles[number - 1][at]);
-        }
+        seed.profiles = {{items.front()}, profile2, {items.back(), items.front()}};
+        SeedDevice(seed);
     }
     ~Device()
     {

@@ -3,6 +3,7 @@
 #include "platform/Metrics.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
+#include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/Ui.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-const std::wstring kItems = L"Software\\Microsoft\\Today\\Items\\";
 const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Messaging", L"Date"};
 
 // What reached the bar's window while it ran, seen from its own thread.
@@ -59,13 +59,11 @@ class ProfileBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        DeviceSeed seed;
         for (const wchar_t* item : kItemNames)
-            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
-        // Profile 1: Calendar; profile 2: Tasks; profile 3: Messaging and Date.
-        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile1", L"Today1", L"Calendar");
-        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile2", L"Today1", L"Tasks");
-        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today1", L"Messaging");
-        SetString(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Profile3", L"Today2", L"Date");
+            seed.items.push_back({item, 1});
+        seed.profiles = {{L"Calendar"}, {L"Tasks"}, {L"Messaging", L"Date"}};
+        SeedDevice(seed);
     }
 
     // Runs a bar in the given start mode as start-up does and hands the window
@@ -98,7 +96,7 @@ protected:
     {
         std::vector<DWORD> values;
         for (const wchar_t* item : kItemNames)
-            values.push_back(ReadValue(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled").dword);
+            values.push_back(ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Enabled").dword);
         return values;
     }
 
@@ -209,7 +207,7 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
 {
     // Enough items that the switch is still writing when the later taps come in.
     for (int filler = 0; filler < 300; ++filler)
-        SetDword(HKEY_LOCAL_MACHINE, kItems + L"Filler " + std::to_wstring(filler), L"Enabled", 1);
+        AddTodayItem(L"Filler " + std::to_wstring(filler), 1);
     const struct {
         const char* what;
         std::vector<int> later;
@@ -230,11 +228,11 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
         });
         EXPECT_EQ(m_result, IDCANCEL) << "the run was not ended by the worker";
         EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0, 0}));
-        EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kItems + L"Filler 299", L"Enabled").dword, 0u);
+        EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Filler 299"), L"Enabled").dword, 0u);
         EXPECT_EQ(m_watch.refreshes, 1);
         EXPECT_EQ(m_watch.otherDialogs, 0) << "Settings opened during the switch";
         for (const wchar_t* item : kItemNames)
-            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
+            AddTodayItem(item, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/app/ProgramRun.h"
 
 #include "res/resource.h"
+#include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/ShellLinks.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
-const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
 // How long a switch may take, start-up and exit included, before it counts as hung.
 constexpr DWORD kProgramTimeoutMs = 20000;
 
@@ -37,52 +36,31 @@ constexpr DWORD kProgramTimeoutMs = 20000;
 std::optional<DWORD> ReadEnabled(const std::wstring& item)
 {
     DWORD value = 0, bytes = sizeof value;
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, (kItemsKey + L"\\" + item).c_str(), L"Enabled",
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, DeviceItemPath(item).c_str(), L"Enabled",
                        RRF_RT_REG_DWORD, nullptr, &value, &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     return value;
 }
 
-struct SeedItem {
-    const wchar_t* name;
-    std::optional<DWORD> order;
-    DWORD enabled;
-};
-
 // The device of these tests. The Today screen shows items with an "Order"
-// by that value, then the others by name.
-const SeedItem kDevice[] = {
-    {L"Calendar", 2, 1}, {L"Date", 0, 1},  {L"Tasks", 1, 0},
-    {L"Pocket MSN", {}, 1}, {L"Notes", {}, 0}, {L"\"Internet Calling\"", 3, 0},
+// by that value, then the others by name. Profile 2 names an item that is
+// not installed; profile 3 one of the quoted name.
+const DeviceSeed kDevice = {
+    {
+        {L"Calendar", 1, 2}, {L"Date", 1, 0}, {L"Tasks", 0, 1},
+        {L"Pocket MSN", 1}, {L"Notes", 0}, {L"\"Internet Calling\"", 0, 3},
+    },
+    {
+        {L"Tasks"},
+        {L"Pocket MSN", L"Tasks", L"Date", L"Missing"},
+        {L"Notes", L"\"Internet Calling\"", L"Calendar"},
+    },
 };
-// Profile 2 names an item that is not installed; profile 3 one of the quoted name.
-const std::vector<std::wstring> kProfiles[] = {
-    {L"Tasks"},
-    {L"Pocket MSN", L"Tasks", L"Date", L"Missing"},
-    {L"Notes", L"\"Internet Calling\"", L"Calendar"},
-};
-
-void SeedDevice()
-{
-    for (const SeedItem& item : kDevice) {
-        const std::wstring path = kItemsKey + L"\\" + item.name;
-        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", item.enabled);
-        if (item.order)
-            SetDword(HKEY_LOCAL_MACHINE, path, L"Order", *item.order);
-    }
-    for (int profile = 0; profile < 3; ++profile) {
-        const std::wstring path = kStoreKey + L"\\Profile" + std::to_wstring(profile + 1);
-        CreateKey(HKEY_CURRENT_USER, path);
-        for (size_t at = 0; at < kProfiles[profile].size(); ++at)
-            SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1),
-                      kProfiles[profile][at]);
-    }
-}
 
 std::map<std::wstring, std::optional<DWORD>> EnabledValues()
 {
     std::map<std::wstring, std::optional<DWORD>> values;
-    for (const SeedItem& item : kDevice)
+    for (const DeviceItem& item : kDevice.items)
         values[item.name] = ReadEnabled(item.name);
     return values;
 }
@@ -90,7 +68,7 @@ std::map<std::wstring, std::optional<DWORD>> EnabledValues()
 std::map<std::wstring, std::optional<DWORD>> SeededValues()
 {
     std::map<std::wstring, std::optional<DWORD>> values;
-    for (const SeedItem& item : kDevice)
+    for (const DeviceItem& item : kDevice.items)
         values[item.name] = item.enabled;
     return values;
 }
@@ -100,9 +78,9 @@ std::map<std::wstring, std::optional<DWORD>> SeededValues()
 std::map<std::wstring, std::optional<DWORD>> ValuesOfProfile(int index)
 {
     std::map<std::wstring, std::optional<DWORD>> values;
-    for (const SeedItem& item : kDevice) {
+    for (const DeviceItem& item : kDevice.items) {
         DWORD enabled = 0;
-        for (const std::wstring& name : kProfiles[index])
+        for (const std::wstring& name : kDevice.profiles[index])
             if (name == item.name)
                 enabled = 1;
         values[item.name] = enabled;
@@ -132,8 +110,8 @@ std::wstring ProgramsFolder()
 
 class ProgramTest : public ::testing::Test {
 protected:
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kStoreKey};
+    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
+    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
 };
 
 TEST_F(ProgramTest, ProfileArgumentSwitchesAndEndsWithoutAWindow)
@@ -149,7 +127,7 @@ TEST_F(ProgramTest, ProfileArgumentSwitchesAndEndsWithoutAWindow)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(L"arguments [" + std::wstring(test.arguments) + L"]");
-        SeedDevice();
+        SeedDevice(kDevice);
         TodayScreen today;
         Process pivora(PivoraCommandLine(test.arguments));
         VisibleWindowWatch watch(pivora.Id());
@@ -169,7 +147,7 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
 {
     for (const wchar_t* arguments : {L"", L"-p4", L"p2", L"-p2 -p1", L"-p"}) {
         SCOPED_TRACE(L"arguments [" + std::wstring(arguments) + L"]");
-        SeedDevice();
+        SeedDevice(kDevice);
         TodayScreen today;
         Process pivora(PivoraCommandLine(arguments));
         pivora.Resume();
@@ -200,7 +178,7 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
 // without showing a window.
 TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
 {
-    SeedDevice();
+    SeedDevice(kDevice);
     const std::wstring shortcut = ProgramsFolder() + L"\\Pivora Profile 2.lnk";
     ::DeleteFileW(shortcut.c_str());
     const RemovedAtEnd removed(shortcut);
@@ -275,15 +253,13 @@ std::wstring ManyItemName(int at)
 
 void SeedManyItems()
 {
-    for (int at = 0; at < kManyItems; ++at)
-        SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + ManyItemName(at), L"Enabled", 1);
-    for (int profile = 0; profile < 3; ++profile) {
-        const std::wstring path = kStoreKey + L"\\Profile" + std::to_wstring(profile + 1);
-        int value = 0;
-        for (int at = profile; at < kManyItems; at += 3)
-            SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(++value),
-                      ManyItemName(at));
+    DeviceSeed seed;
+    seed.profiles.resize(3);
+    for (int at = 0; at < kManyItems; ++at) {
+        seed.items.push_back({ManyItemName(at), 1});
+        seed.profiles[at % 3].push_back(ManyItemName(at));
     }
+    SeedDevice(seed);
 }
 
 // The items that the Today screen shows, as its log line for a refresh.
@@ -357,7 +333,7 @@ TEST_F(ProgramTest, SwitchesStartedAtOnceLeaveTheWholeProfileOfTheLastOne)
 TEST_F(ProgramTest, SlowWindowsDelayASwitchBySecondsAtMostAndEachHearsItOnce)
 {
     constexpr int kSlowWindows = 30;
-    SeedDevice();
+    SeedDevice(kDevice);
     TodayScreen today;
     const SlowWindows slow(kSlowWindows, 10000);
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::wstring ItemPath(const std::wstring& name)
-{
-    return std::wstring(kTodayItemsKey) + L"\\" + name;
-}
-
 void CloseOpenMenus(DWORD threadId)
 {
     if (const HWND menu = FindThreadWindow(threadId, L"#32768"))
@@ -21,19 +16,6 @@ void CloseOpenMenus(DWORD threadId)
 }
 
 } // namespace
-
-void AddTodayItem(const std::wstring& name, DWORD enabled)
-{
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled", enabled);
-}
-
-void StoreProfile(int index, const Names& names)
-{
-    CreateKey(HKEY_CURRENT_USER, ProfileKeyPath(index));
-    for (size_t i = 0; i < names.size(); ++i)
-        SetString(HKEY_CURRENT_USER, ProfileKeyPath(index), L"Today" + std::to_wstring(i + 1),
-                  names[i]);
-}
 
 Names StoredProfile(int index)
 {
@@ -65,7 +47,7 @@ Names EnabledSnapshot()
     Names lines;
     for (const std::wstring& item : SubkeyNames(HKEY_LOCAL_MACHINE, kTodayItemsKey))
         lines.push_back(item + L"=" +
-                        std::to_wstring(ReadValue(HKEY_LOCAL_MACHINE, ItemPath(item), L"Enabled").dword));
+                        std::to_wstring(ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Enabled").dword));
     return lines;
 }
 

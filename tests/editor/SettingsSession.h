@@ -4,6 +4,7 @@
 // profile store and the Today items in the test's registry sandbox.
 
 #include "editor/SettingsDlg.h"
+#include "tests/support/Device.h"
 #include "tests/support/Ui.h"
 
 #include <atomic>
@@ -13,9 +14,7 @@
 
 using Names = std::vector<std::wstring>;
 
-// Arranging and reading the registry of a test.
-void AddTodayItem(const std::wstring& name, DWORD enabled = 0);
-void StoreProfile(int index, const Names& names);
+// Reading the registry of a test; tests/support/Device.h arranges it.
 // The names stored for profile index (0..2), Today1, Today2, ... in order.
 Names StoredProfile(int index);
 // Every value below the store's key, as "Profile1\Today1=Calendar" lines.

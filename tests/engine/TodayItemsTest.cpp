@@ -1,6 +1,7 @@
 #include "engine/TodayItems.h"
 
 #include "tests/engine/RegistryTree.h"
+#include "tests/support/Device.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -13,20 +14,15 @@
 
 namespace {
 
-const std::wstring kItems = L"Software\\Microsoft\\Today\\Items";
+const std::wstring kItems = kDeviceItemsKey;
 const std::wstring kPocketMsn = L"Pocket MSN";
 const std::wstring kQuotedCalling = L"\"Internet Calling\"";
-
-std::wstring ItemPath(const std::wstring& name)
-{
-    return kItems + L"\\" + name;
-}
 
 // The item's "Enabled" as the Today screen would read it; nullopt unless it is
 // a 4-byte REG_DWORD.
 std::optional<DWORD> EnabledOf(const std::wstring& name)
 {
-    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled");
+    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(name), L"Enabled");
     if (value.type != REG_DWORD || value.bytes != sizeof(DWORD))
         return std::nullopt;
     return value.dword;
@@ -34,7 +30,7 @@ std::optional<DWORD> EnabledOf(const std::wstring& name)
 
 void SetDll(const std::wstring& item, DWORD type, const std::vector<BYTE>& data)
 {
-    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(item), L"Dll", type, data.data(),
+    SetRaw(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Dll", type, data.data(),
            static_cast<DWORD>(data.size()));
 }
 
@@ -54,14 +50,16 @@ protected:
 // editor, or with their library gone.
 void InstallMixedItems()
 {
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 1);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Enabled", 0);
-    CreateKey(HKEY_LOCAL_MACHINE, ItemPath(L"Date"));
-    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Inbox"), L"Enabled", L"1");
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kPocketMsn), L"Enabled", 0);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kQuotedCalling), L"Enabled", 1);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Orphan"), L"Enabled", 1);
-    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Orphan"), L"Dll", L"\\Windows\\gone-library.dll");
+    SeedDevice({{
+        {L"Calendar", 1},
+        {L"Tasks", 0},
+        {L"Date", std::nullopt},
+        {L"Inbox", std::nullopt},
+        {kPocketMsn, 0},
+        {kQuotedCalling, 1},
+        {L"Orphan", 1, std::nullopt, L"\\Windows\\gone-library.dll"},
+    }});
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Inbox"), L"Enabled", L"1");
 }
 
 const std::vector<std::wstring> kMixedItems = {
@@ -139,11 +137,11 @@ TEST_F(TodayItemsTest, AnEmptyNameOpensNoKey)
 // name that holds a backslash would reach a key below an item.
 TEST_F(TodayItemsTest, ANameWithABackslashNamesNoItemAndReachesNoKeyBelowOne)
 {
-    const std::wstring options = ItemPath(L"Inbox") + L"\\Options";
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Inbox"), L"Enabled", 1);
+    const std::wstring options = DeviceItemPath(L"Inbox") + L"\\Options";
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Inbox"), L"Enabled", 1);
     SetDword(HKEY_LOCAL_MACHINE, options, L"Enabled", 0);
     SetDword(HKEY_LOCAL_MACHINE, options + L"\\Deep", L"Enabled", 0);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Enabled", 0);
     const std::wstring pathNames[] = {
         L"Inbox\\Options", L"Inbox\\Options\\Deep", L"Inbox\\", L"\\Inbox", L"Inbox\\Missing",
         L"\\", L"..\\Items\\Inbox\\Options"};
@@ -152,8 +150,8 @@ TEST_F(TodayItemsTest, ANameWithABackslashNamesNoItemAndReachesNoKeyBelowOne)
         return RawValue{REG_DWORD, {data, data + sizeof value}};
     };
     RegistryTree expected = ReadTree(HKEY_LOCAL_MACHINE, L"");
-    expected[ItemPath(L"Inbox")][L"Enabled"] = dword(0);
-    expected[ItemPath(L"Calendar")][L"Enabled"] = dword(1);
+    expected[DeviceItemPath(L"Inbox")][L"Enabled"] = dword(0);
+    expected[DeviceItemPath(L"Calendar")][L"Enabled"] = dword(1);
     g_barProfiles[1] = ProfileList(std::begin(pathNames), std::end(pathNames));
     g_barProfiles[1].push_back(L"Calendar");
 
@@ -169,15 +167,15 @@ TEST_F(TodayItemsTest, SwitchWritesOnlyEnabledAndOnlyAsADword)
 {
     // Items carry values of their own, subkeys, and the Items key values too.
     SetDword(HKEY_LOCAL_MACHINE, kItems, L"Revision", 7);
-    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Dll", L"calendar.dll");
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Order", 3);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"), L"Enabled", 0);
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar") + L"\\Options", L"Enabled", 5);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Dll", L"calendar.dll");
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Order", 3);
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Enabled", 0);
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar") + L"\\Options", L"Enabled", 5);
     const BYTE blob[] = {1, 2, 3};
-    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Flags", REG_BINARY, blob, sizeof blob);
-    SetRaw(HKEY_LOCAL_MACHINE, ItemPath(L"Tasks"), L"Enabled", REG_BINARY, blob, sizeof blob);
-    SetString(HKEY_LOCAL_MACHINE, ItemPath(L"Date"), L"Enabled", L"yes");
-    SetDword(HKEY_LOCAL_MACHINE, ItemPath(kPocketMsn), L"Type", 4);
+    SetRaw(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Tasks"), L"Flags", REG_BINARY, blob, sizeof blob);
+    SetRaw(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Tasks"), L"Enabled", REG_BINARY, blob, sizeof blob);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date"), L"Enabled", L"yes");
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(kPocketMsn), L"Type", 4);
     SetString(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Today", L"Skin", L"blue");
     g_barProfiles[0] = {L"Tasks", L"Date", L"Unknown"};
     RegistryTree expected = ReadTree(HKEY_LOCAL_MACHINE, L"");
@@ -185,7 +183,7 @@ TEST_F(TodayItemsTest, SwitchWritesOnlyEnabledAndOnlyAsADword)
         {L"Calendar", 0}, {L"Tasks", 1}, {L"Date", 1}, {kPocketMsn, 0}};
     for (const auto& [item, enabled] : switched) {
         const auto* data = reinterpret_cast<const BYTE*>(&enabled);
-        expected[ItemPath(item)][L"Enabled"] = {REG_DWORD, {data, data + sizeof enabled}};
+        expected[DeviceItemPath(item)][L"Enabled"] = {REG_DWORD, {data, data + sizeof enabled}};
     }
 
     SwitchToProfile(0);
@@ -204,7 +202,7 @@ TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
     names.push_back(std::wstring(255, L'z'));
     names.push_back(L"A");
     for (const std::wstring& name : names)
-        SetDword(HKEY_LOCAL_MACHINE, ItemPath(name), L"Enabled", 1);
+        SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(name), L"Enabled", 1);
     const std::vector<std::wstring> enumerated = SubkeyNames(HKEY_LOCAL_MACHINE, kItems);
     ASSERT_EQ(enumerated.size(), names.size());
 
@@ -275,8 +273,8 @@ TEST_F(TodayItemsTest, CatalogueLeavesOutTheTwoExcludedNamesInAnyLetterCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name));
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItems.c_str());
-        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(c.name));
-        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(L"Calendar"));
+        CreateKey(HKEY_LOCAL_MACHINE, DeviceItemPath(c.name));
+        CreateKey(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"));
         g_itemCatalogue.clear();
         BuildItemCatalogue();
         EXPECT_EQ(std::ranges::count(g_itemCatalogue, c.name), c.offered ? 1 : 0);
@@ -338,7 +336,7 @@ TEST_F(TodayItemsTest, CatalogueOffersAnItemWhenItsLibraryIsThere)
     ASSERT_EQ(Utf16Bytes(pair).size(), sizeof(DWORD));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::wstring item = L"Item " + std::to_wstring(i);
-        CreateKey(HKEY_LOCAL_MACHINE, ItemPath(item));
+        CreateKey(HKEY_LOCAL_MACHINE, DeviceItemPath(item));
         if (cases[i].type != REG_NONE)
             SetDll(item, cases[i].type, cases[i].data);
     }

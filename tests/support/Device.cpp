@@ -1,0 +1,46 @@
+#include "tests/support/Device.h"
+
+#include "tests/support/RegistrySandbox.h"
+
+std::wstring DeviceItemPath(const std::wstring& name)
+{
+    return std::wstring(kDeviceItemsKey) + L"\\" + name;
+}
+
+std::wstring DeviceProfilePath(int index)
+{
+    return std::wstring(kDeviceStoreKey) + L"\\Profile" + std::to_wstring(index + 1);
+}
+
+void AddTodayItem(const DeviceItem& item)
+{
+    const std::wstring path = DeviceItemPath(item.name);
+    CreateKey(HKEY_LOCAL_MACHINE, path);
+    if (item.enabled)
+        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", *item.enabled);
+    if (item.order)
+        SetDword(HKEY_LOCAL_MACHINE, path, L"Order", *item.order);
+    if (item.library)
+        SetString(HKEY_LOCAL_MACHINE, path, L"Dll", *item.library);
+}
+
+void AddTodayItem(const std::wstring& name, DWORD enabled)
+{
+    AddTodayItem(DeviceItem{name, enabled});
+}
+
+void StoreProfile(int index, const ProfileNames& names)
+{
+    const std::wstring path = DeviceProfilePath(index);
+    CreateKey(HKEY_CURRENT_USER, path);
+    for (size_t at = 0; at < names.size(); ++at)
+        SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1), names[at]);
+}
+
+void SeedDevice(const DeviceSeed& seed)
+{
+    for (const DeviceItem& item : seed.items)
+        AddTodayItem(item);
+    for (size_t index = 0; index < seed.profiles.size(); ++index)
+        StoreProfile(static_cast<int>(index), seed.profiles[index]);
+}
