@@ -1,20 +1,22 @@
 #include "platform/Broadcast.h"
 
+#include "platform/Thread.h"
+
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
 
+BOOL CALLBACK AddWindow(HWND window, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> windows;
-    ::EnumWindows(
-        [](HWND window, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    ::EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
@@ -45,7 +47,7 @@ void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     const std::vector<HWND> windows = TopLevelWindows();
     Sends sends(windows.size());
-    std::vector<std::thread> senders;
+    std::vector<CJoinedThread> senders;
     senders.reserve(windows.size());
     for (const HWND window : windows) {
         auto send = [=, &sends] {
@@ -55,11 +57,8 @@ void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs
                                       static_cast<UINT>(deadline - now), nullptr);
             sends.OneBack();
         };
-        try {
-            senders.emplace_back(send);
-        } catch (const std::system_error&) {
+        if (!senders.emplace_back(send).Started())
             send();
-        }
     }
 
     // The calling thread's own windows, and any window that sends to it while
@@ -73,6 +72,5 @@ void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs
         ::MsgWaitForMultipleObjectsEx(1, &sends.done, static_cast<DWORD>(deadline - now),
                                       QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
     }
-    for (std::thread& sender : senders)
-        sender.join();
+    // The senders are waited for as they go out of scope, before the count they report to.
 }

@@ -17,6 +17,12 @@ DWORD WINAPI RunThread(LPVOID start)
     return owned->proc(owned->param);
 }
 
+DWORD WINAPI RunJoined(LPVOID work)
+{
+    (*static_cast<std::function<void()>*>(work))();
+    return 0;
+}
+
 } // namespace
 
 bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
@@ -27,4 +33,24 @@ bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
         return false;
     start.release();
     return true;
+}
+
+CJoinedThread::CJoinedThread(std::function<void()> work)
+    : m_work(std::make_unique<std::function<void()>>(std::move(work)))
+{
+    m_thread = ::CreateThread(nullptr, 0, RunJoined, m_work.get(), 0, nullptr);
+}
+
+CJoinedThread::CJoinedThread(CJoinedThread&& other) noexcept
+    : m_work(std::move(other.m_work)), m_thread(other.m_thread)
+{
+    other.m_thread = nullptr;
+}
+
+CJoinedThread::~CJoinedThread()
+{
+    if (!m_thread)
+        return;
+    ::WaitForSingleObject(m_thread, INFINITE);
+    ::CloseHandle(m_thread);
 }
