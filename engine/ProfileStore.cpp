@@ -1,5 +1,6 @@
 #include "engine/ProfileStore.h"
 
+#include "platform/Decimal.h"
 #include "platform/Registry.h"
 
 #include <windows.h>
@@ -10,7 +11,7 @@ namespace {
 
 std::wstring ItemValueName(size_t position)
 {
-    return L"Today" + std::to_wstring(position + 1);
+    return L"Today" + DecimalText(position + 1);
 }
 
 // Appends the stored names of profile index to list; a profile that cannot be
@@ -112,7 +113,7 @@ void PutBackValues(const CRegKey& key, std::vector<RegValue> before)
 
 std::wstring ProfileKeyPath(int index)
 {
-    return g_appKey + L"\\Profile" + std::to_wstring(index + 1);
+    return g_appKey + L"\\Profile" + DecimalText(index + 1);
 }
 
 void LoadBarProfiles()

@@ -1,5 +1,6 @@
 #include "shortcuts/ProfileShortcut.h"
 
+#include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
@@ -9,7 +10,7 @@
 
 void CreateProfileShortcut(int index)
 {
-    const std::wstring number = std::to_wstring(index + 1);
+    const std::wstring number = DecimalText(index + 1);
     const std::wstring modulePath = ModulePath();
 
     CSaveShortcutDlg dialog(nullptr);

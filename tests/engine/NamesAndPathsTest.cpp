@@ -1,5 +1,6 @@
 #include "engine/Profiles.h"
 #include "engine/TodayItems.h"
+#include "platform/Decimal.h"
 #include "platform/Files.h"
 
 #include "tests/support/ScratchFiles.h"
@@ -8,11 +9,25 @@
 
 #include <windows.h>
 
+#include <climits>
+#include <cstdint>
+
 namespace {
 
 int Sign(int value)
 {
     return (value > 0) - (value < 0);
+}
+
+// The numbers in value names, key paths and shortcut arguments.
+TEST(DecimalTextTest, WritesWhatToWstringWrites)
+{
+    for (const int number : {0, 1, 3, 9, 10, 99, 100, 1000, 12345, -1, -10, INT_MAX, INT_MIN})
+        EXPECT_EQ(DecimalText(number), std::to_wstring(number)) << number;
+    for (const size_t number : {size_t{0}, size_t{7}, size_t{10000}, SIZE_MAX})
+        EXPECT_EQ(DecimalText(number), std::to_wstring(number)) << number;
+    EXPECT_EQ(DecimalText(INT64_MIN), std::to_wstring(INT64_MIN));
+    EXPECT_EQ(DecimalText(UINT64_MAX), std::to_wstring(UINT64_MAX));
 }
 
 TEST(CompareNamesTest, IgnoresLetterCaseAndOrdersByCodeUnit)
