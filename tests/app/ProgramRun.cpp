@@ -219,25 +219,32 @@ std::vector<std::wstring> SlowWindows::Heard() const
     return LogLines(m_logPath);
 }
 
+namespace {
+
+struct SlowWindowCount {
+    DWORD processId;
+    int windows;
+};
+
+BOOL CALLBACK CountSlowWindow(HWND hwnd, LPARAM param)
+{
+    auto* count = reinterpret_cast<SlowWindowCount*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hwnd, &owner);
+    wchar_t name[64] = L"";
+    ::GetClassNameW(hwnd, name, 64);
+    if (owner == count->processId && std::wstring(name) == kSlowWindowClass)
+        ++count->windows;
+    return TRUE;
+}
+
+} // namespace
+
 // The windows are hidden, and each thread of the program may have a
 // top-level window of the system's besides.
 int SlowWindows::WindowCount() const
 {
-    struct Count {
-        DWORD processId;
-        int windows;
-    } count{m_process.Id(), 0};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* count = reinterpret_cast<Count*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t name[64] = L"";
-            ::GetClassNameW(hwnd, name, 64);
-            if (owner == count->processId && std::wstring(name) == kSlowWindowClass)
-                ++count->windows;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    SlowWindowCount count{m_process.Id(), 0};
+    ::EnumWindows(CountSlowWindow, reinterpret_cast<LPARAM>(&count));
     return count.windows;
 }
