@@ -36,21 +36,13 @@ bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
 }
 
 CJoinedThread::CJoinedThread(std::function<void()> work)
-    : m_work(std::make_unique<std::function<void()>>(std::move(work)))
+    : m_work(std::make_unique<std::function<void()>>(std::move(work))),
+      m_thread(::CreateThread(nullptr, 0, RunJoined, m_work.get(), 0, nullptr))
 {
-    m_thread = ::CreateThread(nullptr, 0, RunJoined, m_work.get(), 0, nullptr);
-}
-
-CJoinedThread::CJoinedThread(CJoinedThread&& other) noexcept
-    : m_work(std::move(other.m_work)), m_thread(other.m_thread)
-{
-    other.m_thread = nullptr;
 }
 
 CJoinedThread::~CJoinedThread()
 {
-    if (!m_thread)
-        return;
-    ::WaitForSingleObject(m_thread, INFINITE);
-    ::CloseHandle(m_thread);
+    if (m_thread)
+        ::WaitForSingleObject(m_thread.Get(), INFINITE);
 }

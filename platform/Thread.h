@@ -2,6 +2,8 @@
 // Worker threads. Not the class library's AfxBeginThread: no thread object
 // is made or handed back, only whether the thread started.
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -20,16 +22,14 @@ class CJoinedThread {
 public:
     // Starts work on a new thread at once; Started() answers whether it did.
     explicit CJoinedThread(std::function<void()> work);
-    CJoinedThread(CJoinedThread&& other) noexcept;
+    CJoinedThread(CJoinedThread&&) noexcept = default;
     CJoinedThread& operator=(CJoinedThread&&) = delete;
-    CJoinedThread(const CJoinedThread&) = delete;
-    CJoinedThread& operator=(const CJoinedThread&) = delete;
     ~CJoinedThread();
 
-    bool Started() const { return m_thread != nullptr; }
+    bool Started() const { return static_cast<bool>(m_thread); }
 
 private:
     // On the heap, so that a move leaves the running thread's function in place.
     std::unique_ptr<std::function<void()>> m_work;
-    HANDLE m_thread = nullptr;
+    CHandle m_thread;
 };
