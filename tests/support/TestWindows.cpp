@@ -1,0 +1,91 @@
+#include "tests/support/TestWindows.h"
+
+#include "platform/Wnd.h"
+#include "tests/support/Device.h"
+#include "tests/support/RegistrySandbox.h"
+
+namespace {
+
+constexpr wchar_t kTodayScreenClass[] = L"PivoraTestTodayScreen";
+
+} // namespace
+
+void PrintTo(const Reload& reload, std::ostream* out)
+{
+    *out << "wParam " << std::hex << reload.wParam << ", lParam " << reload.lParam << std::dec
+         << ", enabled {";
+    for (DWORD value : reload.enabled)
+        *out << " " << value;
+    *out << " }";
+}
+
+TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items) : m_items(std::move(items))
+{
+    RegisterWindowClassOnce(kTodayScreenClass, Procedure, IDC_ARROW, COLOR_WINDOW);
+    const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, ready] {
+        m_threadId = ::GetCurrentThreadId();
+        const HWND window = ::CreateWindowExW(0, kTodayScreenClass, L"", WS_POPUP, 0, 0, 10, 10,
+                                              nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        ::SetEvent(ready);
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+            ::DispatchMessageW(&message);
+        ::DestroyWindow(window);
+    });
+    ::WaitForSingleObject(ready, INFINITE);
+    ::CloseHandle(ready);
+}
+
+TodayScreenWindow::~TodayScreenWindow()
+{
+    ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+    m_thread.join();
+}
+
+std::vector<Reload> TodayScreenWindow::Reloads()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_reloads;
+}
+
+LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(
+                                reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<TodayScreenWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_WININICHANGE && self) {
+        Reload reload{wParam, lParam, {}};
+        for (const std::wstring& item : self->m_items)
+            reload.enabled.push_back(
+                ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Enabled").dword);
+        const std::lock_guard lock(self->m_mutex);
+        self->m_reloads.push_back(reload);
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+HungWindow::HungWindow()
+{
+    const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, ready] {
+        const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                              nullptr, nullptr, nullptr);
+        ::SetEvent(ready);
+        ::WaitForSingleObject(m_release, INFINITE);
+        ::DestroyWindow(window);
+    });
+    ::WaitForSingleObject(ready, INFINITE);
+    ::CloseHandle(ready);
+}
+
+HungWindow::~HungWindow()
+{
+    ::SetEvent(m_release);
+    m_thread.join();
+    ::CloseHandle(m_release);
+}
