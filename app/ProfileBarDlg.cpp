@@ -1,20 +1,13 @@
 #include "app/ProfileBarDlg.h"
 
 #include "editor/SettingsDlg.h"
+#include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
-#include "platform/NamedLock.h"
+#include "platform/MessageBox.h"
 #include "platform/Shell.h"
-#include "platform/Thread.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
-
-namespace {
-
-// Held by every switch of every Pivora process, for its writes and its refresh.
-const wchar_t kSwitchLockName[] = L"Pivora.TodaySwitch";
-
-} // namespace
 
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
@@ -24,7 +17,7 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
         OnCommand(0, IDC_PROFILE_BAR_PROFILE_2, &CProfileBarDlg::OnProfile2),
         OnCommand(0, IDC_PROFILE_BAR_PROFILE_3, &CProfileBarDlg::OnProfile3),
         OnCommand(0, IDC_PROFILE_BAR_SETTINGS, &CProfileBarDlg::OnSettings),
-        OnCommand(0, IDCANCEL, &CProfileBarDlg::OnClose),
+        OnMessage(kSwitchEndedMessage, &CProfileBarDlg::OnSwitchEnded),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
         OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
     };
@@ -45,7 +38,7 @@ BOOL CProfileBarDlg::OnInitDialog()
     SetWindowText(L"Pivora");
     SHDoneButton(m_hWnd, SHDB_HIDE);
     ModifyStyle(0, WS_NONAVDONEBUTTON, SWP_NOSIZE);
-    LoadBarProfiles();
+    m_profilesRead = LoadBarProfiles();
 
     switch (m_mode) {
     case 0:
@@ -81,7 +74,8 @@ void CProfileBarDlg::SizeToIcons()
 
 // Taps and commands that were queued before the bar hid itself still come in
 // afterwards; once a switch has started they are dropped, so that only one
-// worker runs and only the worker ends the run.
+// worker runs and only the worker ends the run. Profiles that could not be
+// read are not switched to: the run ends as a switch that could not run.
 void CProfileBarDlg::StartProfileSwitch(int profile)
 {
     if (m_switchStarted)
@@ -89,11 +83,15 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_switchStarted = true;
     m_mode = profile;
     m_autoClose = FALSE;
-    const bool started = StartWorkerThread(ProfileSwitchThread, this);
+    if (m_profilesRead)
+        m_worker.emplace([this] { ProfileSwitchThread(this); });
+    const bool started = m_worker && m_worker->Started();
     SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
+    if (!m_profilesRead)
+        EndSwitch(false);
     // The user asked for the switch: without a worker, it runs here.
-    if (!started)
+    else if (!started)
         ProfileSwitchThread(this);
 }
 
@@ -109,7 +107,7 @@ void CProfileBarDlg::OnSettings()
         CSettingsDlg settings(nullptr);
         settings.DoModal();
     }
-    LoadBarProfiles();
+    m_profilesRead = LoadBarProfiles();
     m_autoClose = TRUE;
 }
 
@@ -119,16 +117,28 @@ void CProfileBarDlg::OnOK()
         CDialog::OnOK();
 }
 
-void CProfileBarDlg::OnClose()
-{
-    if (!m_switchStarted)
-        OnCancel();
-}
-
 void CProfileBarDlg::OnCancel()
 {
+    if (m_switchStarted && !m_switchEnded)
+        return;
     m_autoClose = FALSE;
     CDialog::OnCancel();
+}
+
+// The message that the worker posts is handled here, on the bar's thread; the
+// worker has nothing more to do with the bar by then. A switch that could not
+// run changed nothing, and the user hears of it before the program ends.
+void CProfileBarDlg::EndSwitch(bool switched)
+{
+    PostMessage(kSwitchEndedMessage, switched, 0);
+}
+
+void CProfileBarDlg::OnSwitchEnded(WPARAM switched, LPARAM)
+{
+    m_switchEnded = true;
+    if (!switched)
+        AfxMessageBox(kProfilesBusyText, MB_OK);
+    OnCancel();
 }
 
 void CProfileBarDlg::OnActivate(WPARAM wParam, LPARAM)
@@ -139,9 +149,12 @@ void CProfileBarDlg::OnActivate(WPARAM wParam, LPARAM)
     }
 }
 
+// The worker reads g_barProfiles until its switch is done: the bar waits for
+// it before it empties them, however its run ended.
 void CProfileBarDlg::OnDestroy(WPARAM, LPARAM)
 {
     m_autoClose = FALSE;
+    m_worker.reset();
     ClearBarProfiles();
 }
 
@@ -150,15 +163,8 @@ UINT ProfileSwitchThread(LPVOID param)
     auto* bar = static_cast<CProfileBarDlg*>(param);
     CWinApp* app = AfxGetApp();
     app->BeginWaitCursor();
-    {
-        // Switches started at once, by other processes too, run one after
-        // another, each with its own refresh: the Today items end up as one
-        // whole profile, the one that ran last.
-        const CNamedLock exclusive(kSwitchLockName);
-        SwitchToProfile(bar->m_mode - 1);
-        RefreshTodayScreen();
-    }
+    const bool switched = SwitchExclusively(bar->m_mode - 1);
     app->EndWaitCursor();
-    bar->OnCancel();
+    bar->EndSwitch(switched);
     return 0;
 }

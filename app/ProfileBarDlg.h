@@ -1,13 +1,16 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "platform/Thread.h"
 
 #include <atomic>
+#include <optional>
 
 // The profile bar: five icons (Profile 1, 2, 3, Settings, Close). A profile
 // icon hides the bar and hands the switch to a worker thread, which ends the
 // bar's run when the Today screen has been refreshed. The open bar ends when
-// it loses activation.
+// it loses activation. Once a switch has started, only the worker ends the
+// run, and the bar outlives the worker.
 class CProfileBarDlg : public CDialog {
 public:
     explicit CProfileBarDlg(CWnd* parent = nullptr);
@@ -19,10 +22,16 @@ public:
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
 
-    // Ends the run with IDCANCEL, from any thread.
+    // Ends the run with IDCANCEL, from any thread, unless a switch has
+    // started and its worker has not yet ended it.
     void OnCancel() override;
     // The framework's OK, unless a switch has started.
     void OnOK() override;
+
+    // The worker's last use of the bar: hands the end of the switch to the
+    // bar's own thread, which tells the user when nothing was switched, then
+    // ends the run.
+    void EndSwitch(bool switched);
 
 protected:
     BOOL OnInitDialog() override;
@@ -33,18 +42,28 @@ private:
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
     void OnSettings();
-    void OnClose();
+    void OnSwitchEnded(WPARAM switched, LPARAM lParam);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
 
     void StartProfileSwitch(int profile);
     void SizeToIcons();
 
+    // The bar's private message by which the worker's end reaches its thread;
+    // wParam: whether the profile was switched.
+    static constexpr UINT kSwitchEndedMessage = WM_APP + 1;
+
     // Set by the first profile command of the run; from then on the bar takes
-    // no other pick, no Settings, no Close and no OK. User-interface thread only.
-    bool m_switchStarted = false;
+    // no other pick, no Settings, no Close and no OK, until the worker's end
+    // has come (m_switchEnded).
+    std::atomic<bool> m_switchStarted = false;
+    std::atomic<bool> m_switchEnded = false;
+    // Whether g_barProfiles holds the store as it was read; without it no
+    // switch runs.
+    bool m_profilesRead = false;
+    std::optional<CJoinedThread> m_worker;
 };
 
-// The worker of a profile pick: switches to the bar's m_mode, refreshes the
-// Today screen and ends the bar's run. Its argument is the bar.
+// The worker of a profile pick: switches to the bar's m_mode and refreshes
+// the Today screen, then ends the bar's run. Its argument is the bar.
 UINT ProfileSwitchThread(LPVOID bar);

@@ -1,5 +1,6 @@
 #include "editor/SettingsDlg.h"
 
+#include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 #include "platform/CommonControls.h"
@@ -97,7 +98,12 @@ BOOL CSettingsDlg::OnInitDialog()
         m_itemList.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0,
                               0, 0, 0);
     m_itemList.SetRedraw(TRUE);
-    LoadEditProfiles();
+    // Profiles that could not be read would be shown, and saved, as empty.
+    if (!LoadEditProfiles()) {
+        AfxMessageBox(kProfilesBusyText, MB_OK);
+        OnCancel();
+        return TRUE;
+    }
 
     // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
     m_profileCombo.SetCurSel(0);

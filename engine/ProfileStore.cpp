@@ -1,5 +1,6 @@
 #include "engine/ProfileStore.h"
 
+#include "engine/ProfileLock.h"
 #include "platform/Decimal.h"
 #include "platform/Registry.h"
 
@@ -8,6 +9,11 @@
 #include <algorithm>
 
 namespace {
+
+bool HoldsZero(const std::wstring& name)
+{
+    return name.find(L'\0') != std::wstring::npos;
+}
 
 std::wstring ItemValueName(size_t position)
 {
@@ -47,20 +53,20 @@ bool IsItemValueName(const std::wstring& name, size_t count)
 }
 
 // Deletes every value of key but Today1..Today<count>; all names are read
-// before the first deletion. A name with a zero character in it cannot be
-// deleted: the call would take the part before the zero, which may name
-// another value, such as one just written.
+// before the first deletion. A name with a zero character in it is left
+// where it is: no Today<n> holds one, so it is never one of ours and never
+// read, and no call can take it by name (the part before the zero may name
+// another value, such as one just written).
 bool DeleteOtherValues(const CRegKey& key, size_t count)
 {
     std::vector<std::wstring> stale;
     std::wstring name;
     for (DWORD index = 0; key.EnumValue(index, name) == ERROR_SUCCESS; ++index)
-        if (!IsItemValueName(name, count))
+        if (!HoldsZero(name) && !IsItemValueName(name, count))
             stale.push_back(name);
     bool deleted = true;
     for (const std::wstring& value : stale)
-        deleted = value.find(L'\0') == std::wstring::npos &&
-                  key.DeleteValue(value) == ERROR_SUCCESS && deleted;
+        deleted = key.DeleteValue(value) == ERROR_SUCCESS && deleted;
     return deleted;
 }
 
@@ -99,12 +105,12 @@ void PutBackValues(const CRegKey& key, std::vector<RegValue> before)
     std::vector<std::wstring> added;
     RegValue probe;
     for (DWORD index = 0; key.EnumValue(index, probe.name) == ERROR_SUCCESS; ++index)
-        if (!std::ranges::binary_search(before, probe, byName))
+        if (!HoldsZero(probe.name) && !std::ranges::binary_search(before, probe, byName))
             added.push_back(probe.name);
     for (const std::wstring& name : added)
         key.DeleteValue(name);
     for (const RegValue& value : before)
-        if (value.name.find(L'\0') == std::wstring::npos)
+        if (!HoldsZero(value.name))
             key.SetValue(value.name, value.type, value.data.data(),
                          static_cast<DWORD>(value.data.size()));
 }
@@ -116,12 +122,16 @@ std::wstring ProfileKeyPath(int index)
     return g_appKey + L"\\Profile" + DecimalText(index + 1);
 }
 
-void LoadBarProfiles()
+bool LoadBarProfiles()
 {
-    for (int index = 0; index < kProfileCount; ++index) {
-        g_barProfiles[index].clear();
+    for (ProfileList& list : g_barProfiles)
+        list.clear();
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return false;
+    for (int index = 0; index < kProfileCount; ++index)
         ReadProfile(index, g_barProfiles[index]);
-    }
+    return true;
 }
 
 void ClearBarProfiles()
@@ -136,10 +146,14 @@ void LoadEditProfile(int index)
         ReadProfile(index, g_editProfiles[index]);
 }
 
-void LoadEditProfiles()
+bool LoadEditProfiles()
 {
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return false;
     for (int index = 0; index < kProfileCount; ++index)
         LoadEditProfile(index);
+    return true;
 }
 
 // The profile is written over its existing key rather than into a fresh one,
@@ -165,6 +179,9 @@ bool SaveEditProfile(int index)
 
 bool SaveAllProfiles()
 {
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return false;
     bool saved = true;
     for (int index = 0; index < kProfileCount; ++index)
         saved = SaveEditProfile(index) && saved;

@@ -11,12 +11,17 @@
 // The key path of profile index (0..2) below HKEY_CURRENT_USER.
 std::wstring ProfileKeyPath(int index);
 
+// The reads and the save below take the lock of the profiles (CProfileLock)
+// for their whole run, and answer false, having read or written nothing, when
+// it cannot be had (the bar's lists are then empty): a read sees the store as
+// it was before a save or after it.
+
 // Empties each list of g_barProfiles and reads its stored profile into it.
-void LoadBarProfiles();
+bool LoadBarProfiles();
 void ClearBarProfiles();
 // Appends stored profile index+1 to g_editProfiles[index], without emptying it.
 void LoadEditProfile(int index);
-void LoadEditProfiles();
+bool LoadEditProfiles();
 // Writes g_editProfiles[index] as profile index+1. Answers whether the profile
 // now holds exactly that list; when it cannot be written, what was stored
 // before stays. An index outside 0..2 writes nothing and answers true.

@@ -1,5 +1,6 @@
 #include "engine/TodayItems.h"
 
+#include "engine/ProfileLock.h"
 #include "platform/Broadcast.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -10,8 +11,6 @@ const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 
 namespace {
 
-// How long the refresh waits, in all, for the windows to handle it.
-constexpr DWORD kRefreshBoundMs = 3000;
 // The Today screen reloads on WM_WININICHANGE with this wParam.
 constexpr WPARAM kTodayReloadFlag = 0xF2;
 
@@ -102,6 +101,16 @@ void SwitchToProfile(int index)
         return;
     DisableAllTodayItems();
     EnableProfileItems(index);
+}
+
+bool SwitchExclusively(int index)
+{
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return false;
+    SwitchToProfile(index);
+    RefreshTodayScreen();
+    return true;
 }
 
 void RefreshTodayScreen()

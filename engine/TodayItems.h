@@ -9,6 +9,8 @@
 #include <string>
 
 extern const wchar_t kTodayItemsKey[];
+// How long the refresh waits, in all, for the windows to handle it.
+constexpr unsigned long kRefreshBoundMs = 3000;
 
 // Sets the item's "Enabled" to 1 or 0 and flushes it. An item that does not
 // exist is passed over, and so is a name that is empty or holds a backslash:
@@ -22,6 +24,11 @@ void EnableProfileItems(int index);
 // Disables every item, then enables those of the bar's profile at index
 // (0..2; any other index changes nothing).
 void SwitchToProfile(int index);
+// SwitchToProfile and RefreshTodayScreen under the lock of the profiles
+// (CProfileLock), so that switches of every process run one after another,
+// each with its own refresh. Answers false, with nothing changed, when the
+// lock could not be had.
+bool SwitchExclusively(int index);
 // Asks the Today screen to read the Items key again: every top-level window
 // hears it once, and the call waits a few seconds at most for them all.
 void RefreshTodayScreen();

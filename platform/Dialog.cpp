@@ -27,6 +27,14 @@ size_t TemplateStyleOffset(std::span<const BYTE> dialogTemplate)
     return head[0] == 1 && head[1] == 0xFFFF ? 12 : 0;
 }
 
+// A WM_COMMAND's notification code as the class library routes it: a
+// control's own code, and 0 for a menu item and for an accelerator key,
+// which come without a control.
+UINT CommandCode(WPARAM wParam, LPARAM lParam)
+{
+    return lParam ? HIWORD(wParam) : 0;
+}
+
 } // namespace
 
 void DDX_Control(CDataExchange& dx, int id, CWnd& control)
@@ -273,6 +281,11 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (Dispatch(message, wParam, lParam))
             return TRUE;
+        // Only a click, a menu item or a key is the default OK or Cancel;
+        // any other notification of controls 1 and 2 (a double tap on an
+        // icon, a button taking the focus) is not a command.
+        if (CommandCode(wParam, lParam) != 0)
+            return FALSE;
         if (LOWORD(wParam) == IDOK) {
             OnOK();
             return TRUE;
@@ -294,7 +307,8 @@ bool CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         if (entry.message != message)
             continue;
         if (message == WM_COMMAND) {
-            if (entry.code == HIWORD(wParam) && entry.id == LOWORD(wParam) && entry.onCommand) {
+            if (entry.code == CommandCode(wParam, lParam) && entry.id == LOWORD(wParam) &&
+                entry.onCommand) {
                 (this->*entry.onCommand)();
                 return true;
             }

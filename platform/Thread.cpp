@@ -2,20 +2,7 @@
 
 #include "platform/Handle.h"
 
-#include <memory>
-
 namespace {
-
-struct ThreadStart {
-    WorkerThreadProc proc;
-    LPVOID param;
-};
-
-DWORD WINAPI RunThread(LPVOID start)
-{
-    const std::unique_ptr<ThreadStart> owned(static_cast<ThreadStart*>(start));
-    return owned->proc(owned->param);
-}
 
 DWORD WINAPI RunJoined(LPVOID work)
 {
@@ -25,14 +12,21 @@ DWORD WINAPI RunJoined(LPVOID work)
 
 } // namespace
 
-bool StartWorkerThread(WorkerThreadProc proc, LPVOID param)
+DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs)
 {
-    auto start = std::make_unique<ThreadStart>(ThreadStart{proc, param});
-    const CHandle thread(::CreateThread(nullptr, 0, RunThread, start.get(), 0, nullptr));
-    if (!thread)
-        return false;
-    start.release();
-    return true;
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    MSG msg;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD left = timeoutMs == INFINITE
+                               ? INFINITE
+                               : static_cast<DWORD>(now < deadline ? deadline - now : 0);
+        const DWORD waited =
+            ::MsgWaitForMultipleObjectsEx(1, &object, left, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (waited != WAIT_OBJECT_0 + 1)
+            return waited;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 CJoinedThread::CJoinedThread(std::function<void()> work)
@@ -44,5 +38,5 @@ CJoinedThread::CJoinedThread(std::function<void()> work)
 CJoinedThread::~CJoinedThread()
 {
     if (m_thread)
-        ::WaitForSingleObject(m_thread.Get(), INFINITE);
+        WaitHandlingSentMessages(m_thread.Get(), INFINITE);
 }

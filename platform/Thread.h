@@ -1,6 +1,5 @@
 #pragma once
-// Worker threads. Not the class library's AfxBeginThread: no thread object
-// is made or handed back, only whether the thread started.
+// Worker threads, and waits that leave a user-interface thread responsive.
 
 #include "platform/Handle.h"
 
@@ -9,14 +8,18 @@
 #include <functional>
 #include <memory>
 
-using WorkerThreadProc = UINT (*)(LPVOID param);
-
-// Starts proc(param) on a new thread at once, at normal priority with the
-// default stack; the thread is not held. Answers false when it could not start.
-bool StartWorkerThread(WorkerThreadProc proc, LPVOID param);
+// Waits until object is signalled or timeoutMs have passed, and answers as
+// WaitForSingleObject does. Meanwhile the calling thread handles the messages
+// that other threads send to it, so that a thread (or process) that sends to
+// this thread's windows while it is waited for can go on; posted messages stay
+// queued.
+DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs);
 
 // A thread that runs one function and is waited for: the destructor returns
-// once the function has ended. The layer's own, on CreateThread, rather than
+// once the function has ended, handling the messages sent to the waiting
+// thread meanwhile. It starts at once, at normal priority with the default
+// stack. Not the class library's AfxBeginThread, which hands back a thread
+// object that nothing waits for. The layer's own, on CreateThread, rather than
 // std::thread, which links the runtime's whole thread library into the program.
 class CJoinedThread {
 public:

@@ -25,11 +25,14 @@ void CWinApp::BeginWaitCursor()
     HandWaitStateToMainThread(true);
 }
 
+// The check and the decrement are one step, so that ends on two threads at
+// once never take the count below zero.
 void CWinApp::EndWaitCursor()
 {
-    if (m_waitCount > 0)
-        --m_waitCount;
-    HandWaitStateToMainThread(m_waitCount > 0);
+    int count = m_waitCount.load();
+    while (count > 0 && !m_waitCount.compare_exchange_weak(count, count - 1)) {
+    }
+    HandWaitStateToMainThread(count > 1);
 }
 
 void CWinApp::RestoreWaitCursor() const

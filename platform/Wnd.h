@@ -22,6 +22,10 @@ public:
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::PostMessageW(m_hWnd, message, wParam, lParam);
+    }
 
     // The outer rectangle, in screen coordinates.
     void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }

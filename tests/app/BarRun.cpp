@@ -60,8 +60,8 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
     return end;
 }
 
-void TapIcon(HWND bar, int icon)
+void TapIcon(HWND bar, int icon, WORD code)
 {
-    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, STN_CLICKED),
+    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, code),
                    reinterpret_cast<LPARAM>(::GetDlgItem(bar, icon)));
 }

@@ -24,4 +24,6 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
 
 // A tap on one of the bar's icons (the Close icon is IDCANCEL), as the icon
 // reports it to the bar: posted, so that it is queued behind earlier taps.
-void TapIcon(HWND bar, int icon);
+// code is the icon's notification: STN_CLICKED for a tap, STN_DBLCLK for the
+// second tap of a double tap.
+void TapIcon(HWND bar, int icon, WORD code = STN_CLICKED);

@@ -1,5 +1,6 @@
 #include "tests/app/BarRun.h"
 
+#include "engine/ProfileLock.h"
 #include "platform/Metrics.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ struct BarWatch {
     std::atomic<bool> visibleAtRefresh{false};
     std::atomic<bool> waitCursorAtRefresh{false};
     std::atomic<bool> everShown{false};
+    std::atomic<bool> destroyed{false};
     std::atomic<int> otherDialogs{0};
     // A window of the bar's thread whose cursor is the wait cursor: where it
     // showed, and whether it was gone when the bar's window went.
@@ -43,8 +46,10 @@ struct BarWatch {
             }
             return;
         }
-        if (call.message == WM_DESTROY)
+        if (call.message == WM_DESTROY) {
             waitWindowGoneFirst = waitWindow && !::IsWindow(waitWindow);
+            destroyed = true;
+        }
         if (call.message == WM_WININICHANGE && call.wParam == 0xF2 && call.lParam == 0) {
             ++refreshes;
             visibleAtRefresh = ::IsWindowVisible(call.hwnd) != FALSE;
@@ -211,10 +216,13 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
     const struct {
         const char* what;
         std::vector<int> later;
+        WORD code = STN_CLICKED;
     } cases[] = {
         {"the same pick again", {IDC_PROFILE_BAR_PROFILE_1}},
+        {"the pick's second tap", {IDC_PROFILE_BAR_PROFILE_1}, STN_DBLCLK},
         {"the other picks", {IDC_PROFILE_BAR_PROFILE_2, IDC_PROFILE_BAR_PROFILE_3}},
         {"OK and Close", {IDOK, IDCANCEL}},
+        {"a double tap on Close", {IDCANCEL, IDCANCEL}, STN_DBLCLK},
         {"Settings", {IDC_PROFILE_BAR_SETTINGS}},
     };
     for (const auto& c : cases) {
@@ -224,7 +232,7 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
             ASSERT_TRUE(WaitForVisible(&bar));
             TapIcon(bar, IDC_PROFILE_BAR_PROFILE_1);
             for (int command : c.later)
-                TapIcon(bar, command);
+                TapIcon(bar, command, c.code);
         });
         EXPECT_EQ(m_result, IDCANCEL) << "the run was not ended by the worker";
         EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0, 0}));
@@ -233,6 +241,53 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
         EXPECT_EQ(m_watch.otherDialogs, 0) << "Settings opened during the switch";
         for (const wchar_t* item : kItemNames)
             AddTodayItem(item, 1);
+    }
+}
+
+// While the worker waits for the lock of the profiles, the run is ended by
+// something other than the worker: a double tap on Close, or the thread's
+// quit message. Neither ends the bar before its worker: the worker applies
+// the whole profile that was picked, not the emptied lists of a bar that has
+// gone.
+TEST_F(ProfileBarTest, TheBarOutlivesItsWorker)
+{
+    const struct {
+        const char* what;
+        bool quit;
+    } cases[] = {
+        {"a double tap on Close", false},
+        {"the thread's quit message", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const wchar_t* item : kItemNames)
+            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
+        m_watch.refreshes = 0;
+        m_watch.destroyed = false;
+        const BarRunEnd end = RunProfileBar(
+            -1,
+            [&](DWORD thread, HWND bar) {
+                ASSERT_TRUE(WaitForVisible(&bar));
+                auto held = std::make_unique<CProfileLock>();
+                ASSERT_TRUE(held->IsHeld());
+                TapIcon(bar, IDC_PROFILE_BAR_PROFILE_1);
+                ASSERT_TRUE(WaitUntil([bar] { return !::IsWindowVisible(bar); }));
+                if (c.quit) {
+                    ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
+                    WaitUntil([this] { return m_watch.destroyed.load(); }, 2000);
+                } else {
+                    ::SendMessageW(bar, WM_COMMAND, MAKEWPARAM(IDCANCEL, STN_DBLCLK),
+                                   reinterpret_cast<LPARAM>(::GetDlgItem(bar, IDCANCEL)));
+                    WaitUntil([bar] { return !::IsWindow(bar); }, 500);
+                }
+                held.reset();
+            },
+            [this](const CWPSTRUCT& call, bool toBar) { m_watch.Saw(call, toBar); });
+        EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0, 0}));
+        if (!c.quit) {
+            EXPECT_EQ(end.result, IDCANCEL);
+            EXPECT_EQ(m_watch.refreshes, 1) << "the bar had gone before the refresh";
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const std::wstring kSaved = L"Profiles have been saved";
@@ -329,30 +331,27 @@ TEST_F(SettingsDialogTest, FailedSaveReportsItAndLosesNothing)
     EXPECT_EQ(StoredProfile(1), (Names{L"Date", L"Tasks"}));
 }
 
-// A value whose name holds a zero character cannot be deleted by name, so
-// the save of its profile fails after its writes: it reports the failure and
-// puts back what the profile held.
-TEST_F(SettingsDialogTest, SaveThatFailsPartWayReportsItAndKeepsTheStore)
+// A value whose name holds a zero character, which no call can take by name,
+// is left in its profile key: the save succeeds, and the dialog never shows it.
+TEST_F(SettingsDialogTest, AValueNamedWithAZeroNeverBlocksASave)
 {
     AddItems({L"Calendar", L"Date", L"Tasks"});
     StoreProfile(0, {L"Calendar"});
     StoreProfile(1, {L"Tasks"});
     StoreProfile(2, {});
-    SetZeroNamedString(HKEY_CURRENT_USER, ProfileKeyPath(0), std::wstring(L"Odd\0name", 8),
-                       L"Z");
-    const Names stored = StoreSnapshot();
+    const std::wstring zeroNamed(L"Today1\0x", 8);
+    SetZeroNamedString(HKEY_CURRENT_USER, ProfileKeyPath(0), zeroNamed, L"Date");
 
     SettingsSession session;
     ASSERT_TRUE(session.Open());
-    session.SetChecked(L"Date", true);
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar"}));
     session.SetChecked(L"Tasks", true);
-    const ShownMessage failed = session.CommandMessage(ID_SAVE_SETTINGS);
+    Save(session);
 
-    EXPECT_EQ(failed.text, L"Error saving profiles.");
-    EXPECT_EQ(StoreSnapshot(), stored) << "profile 1 as it was, the others saved as they were";
-    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar"}));
-    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Date", L"Tasks"}))
-        << "the edits stay for another try";
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));
+    EXPECT_EQ(StoredProfile(1), (Names{L"Tasks"}));
+    const std::vector<std::wstring> names = ValueNames(HKEY_CURRENT_USER, ProfileKeyPath(0));
+    EXPECT_NE(std::ranges::find(names, zeroNamed), names.end()) << "the value was left";
 }
 
 // The selector can be left without a selection (CB_SETCURSEL -1): nothing is

@@ -280,26 +280,22 @@ TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangin
     EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
 }
 
-// A value whose name holds a zero character cannot be deleted by name: a save
-// of its profile writes the new list and then fails in its clean-up, a real
-// fault part-way, after which the profile must hold exactly what it held.
-TEST_F(ProfileStoreTest, AProfileWhoseSaveFailsPartWayKeepsWhatItHeld)
+// A value whose name holds a zero character is no item value of ours (no
+// Today<n> holds a zero) and no call can take it by name. A save leaves it
+// where it is, and succeeds; a read never takes it. One such name reads, by
+// its part before the zero, as a name that the save writes.
+TEST_F(ProfileStoreTest, AValueNamedWithAZeroIsLeftAloneAndNeverBlocksASave)
 {
-    // Longer than a first read takes at once.
-    const std::wstring longName(3000, L'C');
-    const DWORD seven = 7;
-    const auto* sevenBytes = reinterpret_cast<const BYTE*>(&seven);
     const std::vector<std::pair<std::wstring, RawValue>> held = {
         {L"Today1", StoredName(L"A")},
         {L"today2", StoredName(L"B")},
-        {L"Today3", {REG_EXPAND_SZ, Utf16Bytes(longName + L'\0')}},
-        {L"Foo", {REG_DWORD, {sevenBytes, sevenBytes + sizeof seven}}},
+        {L"Foo", StoredName(L"D")},
         {L"Today5", StoredName(L"E")},
     };
     const ProfileList lists[] = {
         {}, {L"New"}, {L"One", L"Two", L"Three", L"Four", L"Five", L"Six"}};
-    // The second name reads, by the part before its zero, as a name just written.
-    const std::wstring zeroNames[] = {std::wstring(L"Odd\0name", 8), std::wstring(L"Today1\0", 7)};
+    const std::wstring zeroNames[] = {std::wstring(L"Odd\0name", 8), std::wstring(L"Today1\0", 7),
+                                      std::wstring(L"Today2\0x", 8)};
     for (const std::wstring& zeroNamed : zeroNames)
         for (const ProfileList& list : lists) {
             SCOPED_TRACE(testing::PrintToString(zeroNamed) + " saved with " +
@@ -307,21 +303,18 @@ TEST_F(ProfileStoreTest, AProfileWhoseSaveFailsPartWayKeepsWhatItHeld)
             RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
             Store(2, held);
             SetZeroNamedString(HKEY_CURRENT_USER, ProfilePath(2), zeroNamed, L"Z");
-            const RegistryTree before = ReadTree(HKEY_CURRENT_USER, ProfilePath(2));
-            std::vector<std::wstring> namesBefore = ValueNames(HKEY_CURRENT_USER, ProfilePath(2));
-            std::ranges::sort(namesBefore);
             g_editProfiles = {ProfileList{L"First"}, list, ProfileList{L"Third"}};
 
-            EXPECT_FALSE(SaveAllProfiles());
+            EXPECT_TRUE(SaveAllProfiles());
 
-            EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, ProfilePath(2)), before);
-            std::vector<std::wstring> namesAfter = ValueNames(HKEY_CURRENT_USER, ProfilePath(2));
-            std::ranges::sort(namesAfter);
-            EXPECT_EQ(namesAfter, namesBefore);
-            EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0])) << "the others are saved";
+            std::optional<ProfileValues> stored = StoredValues(2);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->erase(Upper(zeroNamed)), 1u) << "the value was not left";
+            EXPECT_EQ(stored, FormatOf(list));
+            EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0]));
             EXPECT_EQ(StoredValues(3), FormatOf(g_editProfiles[2]));
             LoadBarProfiles();
-            EXPECT_EQ(g_barProfiles[1], (ProfileList{L"A", L"B", longName}));
+            EXPECT_EQ(g_barProfiles[1], list);
         }
 }
 

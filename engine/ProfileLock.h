@@ -1,0 +1,20 @@
+#pragma once
+// The lock of the profiles. Every Pivora process holds it for a switch (its
+// writes and its refresh), for a save of the stored profiles and for a read
+// of them: the Today items end up as one whole profile, the one switched to
+// last; a read sees the store as it was before a save or after it; and of two
+// saves, the last one is what the store holds, whole.
+
+#include "platform/NamedLock.h"
+
+// What the user is told when the lock cannot be had in time, or not at all:
+// nothing was switched, read or saved.
+extern const wchar_t kProfilesBusyText[];
+
+// Takes the lock on construction, waiting as long as a holder of ours may
+// keep it: its writes, and the refresh within its bound. IsHeld answers
+// whether it was had; without it nothing that it guards may run.
+class CProfileLock : public CNamedLock {
+public:
+    CProfileLock();
+};
