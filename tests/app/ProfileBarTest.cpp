@@ -261,7 +261,7 @@ TEST_F(ProfileBarTest, TheBarOutlivesItsWorker)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const wchar_t* item : kItemNames)
-            SetDword(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled", 1);
+            AddTodayItem(item, 1);
         m_watch.refreshes = 0;
         m_watch.destroyed = false;
         const BarRunEnd end = RunProfileBar(
