@@ -16,6 +16,15 @@ HWND ShownIndicator()
     return FindThreadWindow(::GetCurrentThreadId(), kWaitIndicatorClass);
 }
 
+BOOL CALLBACK CountIndicator(HWND window, LPARAM counted)
+{
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    if (lstrcmpW(name, kWaitIndicatorClass) == 0)
+        ++*reinterpret_cast<int*>(counted);
+    return TRUE;
+}
+
 TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
 {
     CWaitIndicator indicator;
@@ -26,16 +35,7 @@ TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
     ASSERT_NE(shown, nullptr) << "no visible indicator window";
 
     int count = 0;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM counted) {
-            wchar_t name[64] = L"";
-            ::GetClassNameW(window, name, 64);
-            if (lstrcmpW(name, kWaitIndicatorClass) == 0)
-                ++*reinterpret_cast<int*>(counted);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountIndicator, reinterpret_cast<LPARAM>(&count));
     EXPECT_EQ(count, 1) << "a second Show made a second window";
 
     RECT rect{};
