@@ -1,6 +1,17 @@
-# Wine as the cross-compiling emulator, with prefixes of the build's own.
-find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
-get_filename_component(_wine_dir ${WINE64} DIRECTORY)
+# Wine as the cross-compiling emulator, with prefixes of the build's own. The
+# x86-64 build runs under the 64-bit loader; the 32-bit build under the
+# 32-bit one, in prefixes that are 32-bit throughout (WINEARCH win32), as the
+# device is.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+    set(PIVORA_WINE ${WINE64})
+    set(PIVORA_WINEARCH win64)
+else()
+    find_program(WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+    set(PIVORA_WINE ${WINE32})
+    set(PIVORA_WINEARCH win32)
+endif()
+get_filename_component(_wine_dir ${PIVORA_WINE} DIRECTORY)
 find_program(WINESERVER wineserver PATHS ${_wine_dir} NO_DEFAULT_PATH REQUIRED)
 
 # pivora_wine_prefix(TARGET DPI SUFFIX): a test prefix at DPI dots per inch,
@@ -21,8 +32,9 @@ function(pivora_wine_prefix target dpi suffix)
     # output when the command changes, and a prefix must not lose a file.
     set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
-            ${WINE64} ${PIVORA_WINEPREFIX} null ${dpi}
+        COMMAND ${CMAKE_COMMAND} -E env WINEARCH=${PIVORA_WINEARCH}
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
+            ${PIVORA_WINE} ${PIVORA_WINEPREFIX} null ${dpi}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
         COMMENT "Creating the Wine prefix for the tests at ${dpi} dpi"

@@ -31,7 +31,7 @@ function add(file, size) {
     sum[section] += size
 }
 BEGIN {
-    split(".text .rdata .data .pdata .xdata .idata .CRT .tls .rsrc .reloc", order, " ")
+    split(".text .rdata .eh_frame .data .pdata .xdata .idata .CRT .tls .rsrc .reloc", order, " ")
     for (i in order) kept[order[i]] = 1
 }
 /^Linker script and memory map/ { inmap = 1; next }
@@ -51,7 +51,7 @@ pending != "" && /^ +0x/ && NF >= 3 && $2 ~ /^0x/ {
 { pending = "" }
 END {
     printf "%-24s", "library"
-    for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9s", order[i]
+    for (i = 1; i <= 11; i++) if (sum[order[i]]) printf "%9s", order[i]
     printf "%10s\n", "total"
     n = 0
     for (lib in libs) names[++n] = lib
@@ -60,12 +60,12 @@ END {
     for (k = 1; k <= n; k++) {
         lib = names[k]
         printf "%-24s", lib
-        for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9d", cost[lib, order[i]]
+        for (i = 1; i <= 11; i++) if (sum[order[i]]) printf "%9d", cost[lib, order[i]]
         printf "%10d\n", total[lib]
         all += total[lib]
     }
     printf "%-24s", "all"
-    for (i = 1; i <= 10; i++) if (sum[order[i]]) printf "%9d", sum[order[i]]
+    for (i = 1; i <= 11; i++) if (sum[order[i]]) printf "%9d", sum[order[i]]
     printf "%10d\n", all
 }
 ' "$1"

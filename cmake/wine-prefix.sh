@@ -1,8 +1,9 @@
 #!/bin/sh
-# wine-prefix.sh WINE64 PREFIX [null|x11] [DPI]
-# Creates a Wine prefix once and selects its graphics driver: "null" runs
-# windows headless, "x11" draws on $DISPLAY without waiting for a window
-# manager. DPI (96 unless given) is the screen's dots per inch, which each
+# wine-prefix.sh WINE PREFIX [null|x11] [DPI]
+# Creates a Wine prefix once with the loader WINE (wine64; or wine, with
+# WINEARCH=win32 in the environment, for a prefix that is 32-bit throughout)
+# and selects its graphics driver: "null" runs windows headless, "x11" draws
+# on $DISPLAY without waiting for a window manager. DPI (96 unless given) is the screen's dots per inch, which each
 # Wine process reads when it starts; the script waits until the prefix's
 # session has ended, so that every later process starts with it.
 #
@@ -12,24 +13,24 @@
 # that has drive_c but no system.reg leaves a registry without the system's
 # classes.
 set -eu
-wine64=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
-server=$(dirname "$wine64")/wineserver
+wine=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
+server=$(dirname "$wine")/wineserver
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY_SAVED
 if [ ! -f "$prefix/.created" ] || [ ! -f "$prefix/system.reg" ]; then
     [ -d "$prefix" ] && { "$server" -k 2>/dev/null || true; "$server" -w; }
     rm -rf "$prefix"
     mkdir -p "$prefix"
-    "$wine64" wineboot -i >/dev/null 2>&1 </dev/null
+    "$wine" wineboot -i >/dev/null 2>&1 </dev/null
     "$server" -w
     touch "$prefix/.created"
 fi
 if [ "$driver" = null ]; then
-    "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
 else
-    "$wine64" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
-    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    "$wine" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 fi
-"$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1 </dev/null
 "$server" -w
