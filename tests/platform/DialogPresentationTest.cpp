@@ -1,0 +1,92 @@
+// A dialog presented full screen, as the shell presents it on the device:
+// the work area above a menu bar of its own, whose client area spans the
+// work area's width; and one that keeps its template's size.
+
+#include "LayerTestResources.h"
+
+#include "platform/Dialog.h"
+#include "platform/Metrics.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+// Runs the test dialog on a thread of its own and hands it to check once it shows.
+void WithShownDialog(bool fullScreen, const std::function<void(CDialog&)>& check)
+{
+    CDialog dialog(IDD_LAYER_TEST);
+    dialog.m_bFullScreen = fullScreen;
+    UiThread ui([&] { dialog.DoModal(); });
+    if (WaitForVisible(&dialog.m_hWnd))
+        check(dialog);
+    else
+        ADD_FAILURE() << "the dialog did not show";
+    dialog.EndDialog(IDCANCEL);
+}
+
+RECT ClientOnScreen(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+TEST(DialogPresentation, FullScreenTakesTheWorkAreaAboveItsOwnMenuBar)
+{
+    WithShownDialog(true, [](CDialog& dialog) {
+        const RECT area = WorkAreaOf(dialog.m_hWnd);
+        const HWND bar = dialog.MenuBar().GetSafeHwnd();
+        ASSERT_NE(bar, nullptr) << "no menu bar";
+        EXPECT_EQ(::GetWindow(bar, GW_OWNER), dialog.m_hWnd) << "the bar is not the dialog's";
+        EXPECT_TRUE(::IsWindowVisible(bar));
+        EXPECT_EQ(dialog.MenuBar().Height(), ScaleToScreen(26));
+
+        const RECT barRect = WindowRect(bar);
+        EXPECT_EQ(barRect.left, area.left);
+        EXPECT_EQ(barRect.right, area.right);
+        EXPECT_EQ(barRect.bottom, area.bottom);
+        EXPECT_EQ(barRect.top, area.bottom - dialog.MenuBar().Height());
+
+        // The client area, not the frame, spans the width: client and screen
+        // x-coordinates are the same, as layouts on the device take them.
+        const RECT client = ClientOnScreen(dialog.m_hWnd);
+        EXPECT_EQ(client.left, area.left);
+        EXPECT_EQ(client.right, area.right);
+        const RECT window = WindowRect(dialog.m_hWnd);
+        EXPECT_EQ(window.top, area.top);
+        EXPECT_EQ(window.bottom, barRect.top) << "the dialog and its bar overlap or leave a gap";
+    });
+}
+
+// Off, the dialog has the size its template gives, as the system makes it,
+// and no menu bar.
+TEST(DialogPresentation, WithoutFullScreenItKeepsItsTemplatesSize)
+{
+    const HWND plain = ::CreateDialogParamW(
+        ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LAYER_TEST), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_NE(plain, nullptr);
+    const RECT expected = WindowRect(plain);
+    ::DestroyWindow(plain);
+
+    WithShownDialog(false, [&](CDialog& dialog) {
+        EXPECT_EQ(dialog.MenuBar().GetSafeHwnd(), nullptr);
+        const RECT window = WindowRect(dialog.m_hWnd);
+        EXPECT_EQ(window.right - window.left, expected.right - expected.left);
+        EXPECT_EQ(window.bottom - window.top, expected.bottom - expected.top);
+    });
+}
+
+} // namespace
