@@ -38,24 +38,28 @@ BOOL CProfileBarDlg::OnInitDialog()
     SetWindowText(L"Pivora");
     SHDoneButton(m_hWnd, SHDB_HIDE);
     ModifyStyle(0, WS_NONAVDONEBUTTON, SWP_NOSIZE);
-    m_profilesRead = LoadBarProfiles();
 
     switch (m_mode) {
     case 0:
-        OnSettings();
+        // Settings reads the store itself, and the bar ends as soon as it
+        // closes: the bar's own copy of the profiles would never be used.
+        RunSettings();
         OnCancel();
-        break;
+        // A bar that is never shown takes no focus, which would make it the
+        // active window and start an input method for it.
+        return FALSE;
     case 1:
     case 2:
     case 3:
+        m_profilesRead = LoadBarProfiles();
         StartProfileSwitch(m_mode);
-        break;
+        return FALSE;
     default:
+        m_profilesRead = LoadBarProfiles();
         SizeToIcons();
         m_autoClose = TRUE;
-        break;
+        return TRUE;
     }
-    return TRUE;
 }
 
 // The margin right of the Close icon equals the one left of the first icon,
@@ -95,20 +99,24 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
         ProfileSwitchThread(this);
 }
 
-// The Settings dialog takes the activation from the bar, which must not end
-// on it. Afterwards the bar reads the store again, so that a pick applies what
+// Afterwards the open bar reads the store again, so that a pick applies what
 // was just saved.
 void CProfileBarDlg::OnSettings()
 {
     if (m_switchStarted)
         return;
-    m_autoClose = FALSE;
-    {
-        CSettingsDlg settings(nullptr);
-        settings.DoModal();
-    }
+    RunSettings();
     m_profilesRead = LoadBarProfiles();
     m_autoClose = TRUE;
+}
+
+// The Settings dialog takes the activation from the bar, which must not end
+// on it.
+void CProfileBarDlg::RunSettings()
+{
+    m_autoClose = FALSE;
+    CSettingsDlg settings(nullptr);
+    settings.DoModal();
 }
 
 void CProfileBarDlg::OnOK()

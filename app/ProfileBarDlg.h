@@ -46,6 +46,7 @@ private:
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
 
+    void RunSettings();
     void StartProfileSwitch(int profile);
     void SizeToIcons();
 

@@ -2,21 +2,16 @@
 // offered Today items and three profiles that each name every item, beside
 // its floor in the same run: the same registry reads made by bare calls, a
 // list of the dialog's styles filled the fastest way that the list view
-// allows, and the rows of profile 1 checked. The two take turns, and their
-// medians are compared. Targets: the dialog at most 1.15 times its floor at
-// both sizes, and at 10,000 items at most 12 times its time at 1,000. The
-// exit code is 0 when every target is met.
-//
-// The fastest fill: the list sorts every new row into its place by searching
-// from its top row, and with its drawing on it scrolls and redraws for every
-// row. Rows handed over in descending order with the drawing held off each
-// stop at the top row, and nothing is drawn until the end.
+// allows (FastestList.h), with the rows of profile 1 checked. The two take
+// turns, and their medians are compared. Targets: the dialog at most 1.15
+// times its floor at both sizes, and at 10,000 items at most 12 times its
+// time at 1,000. The exit code is 0 when every target is met.
 
+#include "bench/editor/FastestList.h"
+#include "bench/editor/SettingsDevice.h"
 #include "bench/support/BareCalls.h"
 #include "bench/support/Bench.h"
 #include "editor/SettingsDlg.h"
-#include "engine/ProfileStore.h"
-#include "engine/TodayItems.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -26,31 +21,9 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace {
-
-// count items in a scattered order, each drawn by a library in \Windows;
-// every profile names all of them, in reverse.
-void ArrangeRegistry(int count)
-{
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kTodayItemsKey);
-    std::vector<std::wstring> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(L"Today Item " + std::to_wstring((i * 7919) % count));
-    for (const std::wstring& name : names) {
-        const std::wstring path = std::wstring(kTodayItemsKey) + L"\\" + name;
-        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", 0);
-        SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"notepad.exe");
-    }
-    for (int profile = 0; profile < 3; ++profile) {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, ProfileKeyPath(profile).c_str());
-        for (int i = 0; i < count; ++i)
-            SetString(HKEY_CURRENT_USER, ProfileKeyPath(profile),
-                      L"Today" + std::to_wstring(i + 1), names[count - 1 - i]);
-    }
-}
 
 // The dialog's run from its start until its initialisation is done; the run
 // then ends before the dialog is shown.
@@ -104,53 +77,9 @@ Ready Floor()
 
     const HWND owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 480, 640, nullptr,
                                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    const HWND list = ::CreateWindowExW(
-        0, WC_LISTVIEWW, L"",
-        WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SORTASCENDING |
-            LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
-        6, 34, 468, 560, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT;
-    column.pszText = const_cast<wchar_t*>(L"Plug in");
-    ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    ::SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
-
-    std::sort(rows.begin(), rows.end(), [](const std::wstring& a, const std::wstring& b) {
-        return ::lstrcmpW(a.c_str(), b.c_str()) > 0;
-    });
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::wstring& row : rows) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_STATE;
-        item.pszText = const_cast<wchar_t*>(row.c_str());
-        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-    // Item names are unique up to letter case, as registry key names are.
-    std::unordered_set<std::wstring> checked;
-    for (std::wstring name : profiles[0]) {
-        ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-        checked.insert(name);
-    }
+    const HWND list = CreateCheckList(owner, RECT{6, 34, 474, 594});
+    const int checks = FillCheckList(list, std::move(rows), std::move(profiles[0]));
     const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    int checks = 0;
-    for (int row = 0; row < count; ++row) {
-        wchar_t text[260];
-        LVITEMW item{};
-        item.pszText = text;
-        item.cchTextMax = 260;
-        const int length =
-            static_cast<int>(::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
-        ::CharUpperBuffW(text, static_cast<DWORD>(length));
-        if (checked.count(std::wstring(text, length))) {
-            item.stateMask = LVIS_STATEIMAGEMASK;
-            item.state = INDEXTOSTATEIMAGEMASK(2);
-            ::SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-            ++checks;
-        }
-    }
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     const double ms = MillisecondsSince(start);
     ::DestroyWindow(owner);
     return {ms, count, checks, readsMs};
@@ -163,7 +92,7 @@ struct Timings {
 
 Timings Measure(int count, int runs)
 {
-    ArrangeRegistry(count);
+    ArrangeSettingsDevice(count);
     SettingsReady();
     Floor();
     std::vector<double> settings, floor, reads;
