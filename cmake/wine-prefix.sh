@@ -1,9 +1,10 @@
 #!/bin/sh
 # wine-prefix.sh WINE PREFIX [null|x11] [DPI]
 # Creates a Wine prefix once with the loader WINE (wine64; or wine, with
-# WINEARCH=win32 in the environment, for a prefix that is 32-bit throughout)
-# and selects its graphics driver: "null" runs windows headless, "x11" draws
-# on $DISPLAY without waiting for a window manager. DPI (96 unless given) is the screen's dots per inch, which each
+# WINEARCH=win32 in the environment, for a prefix that is 32-bit throughout),
+# turns Wine's menu builder off in it, and selects its graphics driver: "null"
+# runs windows headless, "x11" draws on $DISPLAY without waiting for a window
+# manager. DPI (96 unless given) is the screen's dots per inch, which each
 # Wine process reads when it starts; the script waits until the prefix's
 # session has ended, so that every later process starts with it.
 #
@@ -31,6 +32,12 @@ else
     "$wine" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 fi
+# Wine's shell starts its menu builder for every link that a program saves; it
+# reads the link at a moment of its own and holds it open without letting it
+# be renamed or replaced, so a link written over in that moment fails to be
+# written. It also puts entries in the host's own menus. The prefixes have none.
+"$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
+    >/dev/null 2>&1 </dev/null
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1 </dev/null
 "$server" -w

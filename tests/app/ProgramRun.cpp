@@ -95,22 +95,6 @@ HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
     });
 }
 
-bool ProgramIsRunning(const std::wstring& fileName)
-{
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        throw std::runtime_error("cannot list the processes");
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    bool running = false;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !running;
-         more = ::Process32NextW(snapshot, &entry))
-        running = ::CompareStringOrdinal(entry.szExeFile, -1, fileName.c_str(), -1, TRUE) ==
-                  CSTR_EQUAL;
-    ::CloseHandle(snapshot);
-    return running;
-}
-
 VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
     : VisibleWindowWatch([processId] {
           return FindProcessWindow(processId, [](HWND window) { return !IsWaitCursorWindow(window); });

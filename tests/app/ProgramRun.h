@@ -52,8 +52,6 @@ private:
 
 // A visible top-level window of any process but these, or null.
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds);
-// Whether a process of the Wine session runs the program of this file name.
-bool ProgramIsRunning(const std::wstring& fileName);
 
 // Removes a file when the test ends, however it ends.
 class RemovedAtEnd {

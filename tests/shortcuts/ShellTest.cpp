@@ -2,6 +2,7 @@
 
 #include "tests/shortcuts/ShortcutTestSupport.h"
 #include "tests/support/ShellLinks.h"
+#include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,21 @@ TEST(WriteShortcutFile, WritesALinkThatTheShellReadsBack)
         ExpectLink(path, c.program, c.arguments);
         EXPECT_EQ(FileNamesIn(folder.Path()), Names{L"Pivora Profile 1.lnk"});
     }
+}
+
+// Wine's shell starts its menu builder for every link saved. The builder
+// reads the link at a moment of its own and holds it open without letting it
+// be replaced, so that writing over that link then fails now and then (the
+// case above, with its four links written over one another, failed about once
+// in 150 runs). The test prefix turns the builder off.
+TEST(WriteShortcutFile, NoMenuBuilderHoldsALinkThatWasWritten)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path() + L"\\Pivora Profile 1.lnk";
+    ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p1"));
+    // The builder starts within moments of the save and runs for about a second.
+    EXPECT_FALSE(WaitUntil([] { return ProgramIsRunning(L"winemenubuilder.exe"); }, 1500))
+        << "Wine's menu builder read the new link";
 }
 
 // A path without a drive names the device's one tree, which is drive C: here;

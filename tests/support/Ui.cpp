@@ -1,11 +1,13 @@
 #include "tests/support/Ui.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <chrono>
 #include <cwchar>
 #include <iterator>
+#include <stdexcept>
 
 UiThread::UiThread(std::function<void()> body)
 {
@@ -192,4 +194,20 @@ int ExpectedScreenDpi()
             dpi = std::wcstol(arguments[i] + std::size(option) - 1, nullptr, 10);
     ::LocalFree(arguments);
     return dpi;
+}
+
+bool ProgramIsRunning(const std::wstring& fileName)
+{
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot list the processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !running;
+         more = ::Process32NextW(snapshot, &entry))
+        running = ::CompareStringOrdinal(entry.szExeFile, -1, fileName.c_str(), -1, TRUE) ==
+                  CSTR_EQUAL;
+    ::CloseHandle(snapshot);
+    return running;
 }

@@ -24,6 +24,9 @@ private:
     DWORD m_id = 0;
 };
 
+// Whether a process of the Wine session runs the program of this file name.
+bool ProgramIsRunning(const std::wstring& fileName);
+
 // Polls condition until it holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
