@@ -30,7 +30,9 @@ void SwitchToProfile(int index);
 // lock could not be had.
 bool SwitchExclusively(int index);
 // Asks the Today screen to read the Items key again: every top-level window
-// hears it once, and the call waits a few seconds at most for them all.
+// hears it once, and the call waits a few seconds at most for them all. A
+// window that is busy meanwhile hears it later, while the process lasts
+// (FinishBroadcasts).
 void RefreshTodayScreen();
 // Appends to g_itemCatalogue, in enumeration order, every item that the
 // editor offers: not excluded, and with its library present or none named.

@@ -1,76 +1,307 @@
 #include "platform/Broadcast.h"
 
-#include "platform/Thread.h"
+#include "platform/Handle.h"
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-BOOL CALLBACK AddWindow(HWND window, LPARAM list)
+// How soon a hung window's thread is tried again.
+constexpr DWORD kHungRetryMs = 250;
+// Sending takes little stack: the senders' stacks are reserved small, so that
+// a full pool costs little memory.
+constexpr SIZE_T kSenderStackBytes = 256 * 1024;
+
+// Holds a lock exclusively from its construction until Unlock or its end.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : m_lock(&lock) { ::AcquireSRWLockExclusive(m_lock); }
+    ~ExclusiveLock() { Unlock(); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    void Unlock()
+    {
+        if (m_lock)
+            ::ReleaseSRWLockExclusive(std::exchange(m_lock, nullptr));
+    }
+
+private:
+    SRWLOCK* m_lock;
+};
+
+// One broadcast: what it sends, until when, and the caller's wait.
+struct Delivery {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    ULONGLONG deadline;
+    // Windows that have neither handled it nor been found hung; settled is
+    // set once none is left.
+    std::atomic<size_t> waitedFor;
+    CHandle settled;
+
+    Delivery(UINT msg, WPARAM wp, LPARAM lp, ULONGLONG end, size_t windows)
+        : message(msg), wParam(wp), lParam(lp), deadline(end), waitedFor(windows),
+          settled(::CreateEventW(nullptr, TRUE, windows == 0, nullptr))
+    {
+    }
+};
+
+// The windows of one thread that are still to get one broadcast, in the
+// order of the enumeration. A thread handles one sent message at a time, so
+// one sender serves all of them, one after another.
+struct Errand {
+    std::shared_ptr<Delivery> delivery;
+    std::vector<HWND> windows;
+    size_t next = 0;
+    // Whether the caller no longer waits for these windows: the thread was found hung.
+    bool released = false;
+    ULONGLONG notBefore = 0;
+};
+
+// The sends of every broadcast of the process: queues of errands that a
+// bounded pool of sender threads shares. Senders start when there is work and
+// none is free, and end when no errand is left.
+class Senders {
+public:
+    void Add(std::vector<Errand> errands)
+    {
+        ExclusiveLock lock(m_mutex);
+        m_outstanding += errands.size();
+        for (Errand& errand : errands)
+            m_due.push_back(std::move(errand));
+        if (m_outstanding > 0)
+            ::ResetEvent(m_idle.Get());
+        while (m_senders < kMaxBroadcastSenders && m_senders - m_busy < m_due.size()) {
+            const CHandle thread(::CreateThread(nullptr, kSenderStackBytes, RunSender, this,
+                                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+            if (!thread)
+                break;
+            ++m_senders;
+        }
+        ::WakeAllConditionVariable(&m_workReady);
+    }
+
+    // While no sender thread could be made, a waiting thread serves the
+    // errands itself, so that no window goes without: it serves one that is
+    // due, and answers how long it may wait before it comes back (INFINITE
+    // while there are senders or no errands).
+    DWORD ServeWithoutSenders()
+    {
+        ExclusiveLock lock(m_mutex);
+        if (m_senders > 0)
+            return INFINITE;
+        ULONGLONG soonest = 0;
+        std::optional<Errand> errand = TakeDue(soonest);
+        const ULONGLONG now = ::GetTickCount64();
+        if (!errand)
+            return soonest == 0 ? INFINITE : soonest > now ? static_cast<DWORD>(soonest - now) : 0;
+        lock.Unlock();
+        Finish(Serve(std::move(*errand)), false);
+        return 0;
+    }
+
+    HANDLE Idle() const { return m_idle.Get(); }
+
+private:
+    static DWORD CALLBACK RunSender(LPVOID param)
+    {
+        auto* senders = static_cast<Senders*>(param);
+        while (std::optional<Errand> errand = senders->Take())
+            senders->Finish(Serve(std::move(*errand)), true);
+        return 0;
+    }
+
+    // The next errand that is due, under the lock: a new one first, then the
+    // longest waiting of those to be tried again. soonest is set to when the
+    // next of those falls due when none is due yet, to 0 when none is left.
+    std::optional<Errand> TakeDue(ULONGLONG& soonest)
+    {
+        std::deque<Errand>* queue = nullptr;
+        if (!m_due.empty())
+            queue = &m_due;
+        else if (!m_retries.empty() && m_retries.front().notBefore <= ::GetTickCount64())
+            queue = &m_retries;
+        if (!queue) {
+            soonest = m_retries.empty() ? 0 : m_retries.front().notBefore;
+            return std::nullopt;
+        }
+        Errand errand = std::move(queue->front());
+        queue->pop_front();
+        return errand;
+    }
+
+    // The next errand for a sender, waiting for one that falls due later;
+    // nothing once no errand is left, and the sender then ends.
+    std::optional<Errand> Take()
+    {
+        ExclusiveLock lock(m_mutex);
+        for (;;) {
+            ULONGLONG soonest = 0;
+            if (std::optional<Errand> errand = TakeDue(soonest)) {
+                ++m_busy;
+                return errand;
+            }
+            if (soonest == 0) {
+                --m_senders;
+                return std::nullopt;
+            }
+            const ULONGLONG now = ::GetTickCount64();
+            ::SleepConditionVariableSRW(&m_workReady, &m_mutex,
+                                        soonest > now ? static_cast<DWORD>(soonest - now) : 0, 0);
+        }
+    }
+
+    // An errand comes back either done or to be tried again, from a sender
+    // or from a waiting thread. Each errand is tried again after the same
+    // pause, so the retries fall due in their queue's order.
+    void Finish(std::optional<Errand> again, bool bySender)
+    {
+        ExclusiveLock lock(m_mutex);
+        if (bySender)
+            --m_busy;
+        if (again) {
+            m_retries.push_back(std::move(*again));
+            ::WakeConditionVariable(&m_workReady);
+            return;
+        }
+        if (--m_outstanding == 0)
+            ::SetEvent(m_idle.Get());
+    }
+
+    // The caller no longer waits for that many of the delivery's windows.
+    static void Release(Delivery& delivery, size_t windows)
+    {
+        if (windows > 0 && delivery.waitedFor.fetch_sub(windows) == windows && delivery.settled)
+            ::SetEvent(delivery.settled.Get());
+    }
+
+    // Sends to the errand's windows in turn. Each send waits, until the
+    // delivery's deadline, for the window to take and handle the message: a
+    // send given up earlier would drop a message that a busy window has not
+    // yet taken. A hung thread refuses the message at once without ever
+    // queueing it, so it can be tried again later without a window getting
+    // it twice. Answers the errand when it is to be tried again.
+    static std::optional<Errand> Serve(Errand errand)
+    {
+        Delivery& delivery = *errand.delivery;
+        while (errand.next < errand.windows.size()) {
+            const HWND window = errand.windows[errand.next];
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= delivery.deadline)
+                break;
+            const bool handled =
+                ::SendMessageTimeoutW(window, delivery.message, delivery.wParam, delivery.lParam,
+                                      SMTO_ABORTIFHUNG,
+                                      static_cast<UINT>(delivery.deadline - now), nullptr) != 0;
+            const bool refused = !handled && ::IsWindow(window) &&
+                                 ::GetTickCount64() < delivery.deadline;
+            if (refused) {
+                if (!errand.released) {
+                    errand.released = true;
+                    Release(delivery, errand.windows.size() - errand.next);
+                }
+                errand.notBefore = ::GetTickCount64() + kHungRetryMs;
+                return errand;
+            }
+            ++errand.next;
+            if (!errand.released)
+                Release(delivery, 1);
+        }
+        if (!errand.released)
+            Release(delivery, errand.windows.size() - errand.next);
+        return std::nullopt;
+    }
+
+    SRWLOCK m_mutex = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_workReady = CONDITION_VARIABLE_INIT;
+    std::deque<Errand> m_due;
+    std::deque<Errand> m_retries;
+    size_t m_senders = 0;
+    size_t m_busy = 0;
+    // Errands queued or being served; m_idle is set while there are none.
+    size_t m_outstanding = 0;
+    CHandle m_idle{::CreateEventW(nullptr, TRUE, TRUE, nullptr)};
+};
+
+// The pool lives as long as the process: its senders may still run while
+// the process ends.
+Senders& ProcessSenders()
+{
+    static Senders* const senders = new Senders;
+    return *senders;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
 {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
 }
 
-std::vector<HWND> TopLevelWindows()
+// Every top-level window, grouped by the thread that owns it.
+std::vector<std::vector<HWND>> TopLevelWindowsByThread(size_t& count)
 {
     std::vector<HWND> windows;
-    ::EnumWindows(AddWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    count = windows.size();
+    std::vector<std::vector<HWND>> groups;
+    std::unordered_map<DWORD, size_t> groupOfThread;
+    for (const HWND window : windows) {
+        const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+        const auto [found, added] = groupOfThread.try_emplace(thread, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[found->second].push_back(window);
+    }
+    return groups;
 }
 
-// Set once the last of the sends has come back.
-struct Sends {
-    std::atomic<size_t> left;
-    HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    explicit Sends(size_t count) : left(count) {}
-    ~Sends()
-    {
-        if (done)
-            ::CloseHandle(done);
-    }
-    void OneBack()
-    {
-        if (--left == 0 && done)
-            ::SetEvent(done);
-    }
-};
-
-} // namespace
-
-// The system sends a message that carries data (as this one may) only
-// synchronously, so each window gets its own sending thread, and all wait
-// at once. Each send gives up at the common deadline.
-void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs)
+// Waits until handle is set or deadline has come, handling meanwhile the
+// messages sent to the calling thread, and serving errands itself while the
+// pool has no sender.
+void WaitServing(HANDLE handle, ULONGLONG deadline)
 {
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    const std::vector<HWND> windows = TopLevelWindows();
-    Sends sends(windows.size());
-    std::vector<CJoinedThread> senders;
-    senders.reserve(windows.size());
-    for (const HWND window : windows) {
-        auto send = [=, &sends] {
-            const ULONGLONG now = ::GetTickCount64();
-            if (now < deadline)
-                ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                                      static_cast<UINT>(deadline - now), nullptr);
-            sends.OneBack();
-        };
-        if (!senders.emplace_back(send).Started())
-            send();
-    }
-
-    // The calling thread's own windows, and any window that sends to it while
-    // it handles the broadcast, are served while it waits.
     MSG msg;
     for (;;) {
         ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         const ULONGLONG now = ::GetTickCount64();
-        if (sends.left == 0 || now >= deadline || !sends.done)
-            break;
-        ::MsgWaitForMultipleObjectsEx(1, &sends.done, static_cast<DWORD>(deadline - now),
-                                      QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (!handle || ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0 || now >= deadline)
+            return;
+        const DWORD pause = ProcessSenders().ServeWithoutSenders();
+        if (pause == 0)
+            continue;
+        const DWORD left = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1));
+        ::MsgWaitForMultipleObjectsEx(1, &handle, std::min(left, pause), QS_SENDMESSAGE,
+                                      MWMO_INPUTAVAILABLE);
     }
-    // The senders are waited for as they go out of scope, before the count they report to.
+}
+
+} // namespace
+
+void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, DWORD deliverMs)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    size_t count = 0;
+    std::vector<std::vector<HWND>> groups = TopLevelWindowsByThread(count);
+    const auto delivery =
+        std::make_shared<Delivery>(message, wParam, lParam, start + deliverMs, count);
+    std::vector<Errand> errands;
+    errands.reserve(groups.size());
+    for (std::vector<HWND>& windows : groups)
+        errands.push_back(Errand{delivery, std::move(windows)});
+    ProcessSenders().Add(std::move(errands));
+    WaitServing(delivery->settled.Get(), start + waitMs);
+}
+
+void FinishBroadcasts()
+{
+    WaitServing(ProcessSenders().Idle(), ~0ULL);
 }

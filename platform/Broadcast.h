@@ -1,13 +1,30 @@
 #pragma once
-// A message sent to every top-level window at once, with one bound for all.
+// A message sent to every top-level window: a short bound on the caller's
+// wait, and a longer one on the delivery as a whole.
 
 #include <windows.h>
 
-// Sends the message to every top-level window, as a broadcast does, without
-// waiting for one window after another: every window gets it at once and
-// exactly once, and the call returns when all have handled it or when
-// timeoutMs have passed since it began, whichever comes first. A window that
-// is slower still handles the message, later, on its own. Meanwhile the
-// calling thread handles the messages sent to it (its own windows get theirs
-// at once); its posted messages stay queued.
-void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs);
+#include <cstddef>
+
+// The most threads that send broadcasts at once, for all broadcasts of the
+// process together.
+inline constexpr size_t kMaxBroadcastSenders = 32;
+
+// Sends the message to every top-level window, as a broadcast does, each
+// window exactly once. The call returns when every window has handled it or
+// is hung, or when waitMs have passed since it began, whichever comes first.
+// A window that has not handled it by then still gets it later: the sends go
+// on behind the call, to a busy window once it takes messages again and to a
+// hung one once it answers again, until every window has it or deliverMs
+// have passed since the call. A window's thread handles one sent message at
+// a time, so the windows of one thread get it one after another. While it
+// waits, the calling thread handles the messages sent to it (its own windows
+// get theirs at once); its posted messages stay queued. lParam must stay
+// valid until FinishBroadcasts has returned: a number, or data that lives as
+// long as the process.
+void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, DWORD deliverMs);
+
+// Waits until the sends of every broadcast have ended, each within its own
+// longer bound, handling meanwhile the messages sent to the calling thread.
+// A process that has broadcast calls it before it ends.
+void FinishBroadcasts();

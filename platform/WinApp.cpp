@@ -1,5 +1,6 @@
 #include "platform/WinApp.h"
 
+#include "platform/Broadcast.h"
 #include "platform/Dialog.h"
 
 namespace {
@@ -77,5 +78,7 @@ int AfxWinMain(LPWSTR commandLine)
         return 1;
     app->m_lpCmdLine = commandLine ? commandLine : L"";
     app->InitInstance();
+    // A window that was busy during a broadcast still gets it before the end.
+    FinishBroadcasts();
     return 0;
 }

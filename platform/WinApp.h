@@ -46,5 +46,6 @@ private:
 
 CWinApp* AfxGetApp();
 
-// The body of wWinMain: runs the application object's start-up.
+// The body of wWinMain: runs the application object's start-up, then lets
+// the sends of its broadcasts end (FinishBroadcasts).
 int AfxWinMain(LPWSTR commandLine);

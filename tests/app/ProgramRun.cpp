@@ -182,10 +182,11 @@ std::vector<std::wstring> TodayScreen::Refreshes() const
     return refreshes;
 }
 
-SlowWindows::SlowWindows(int count, DWORD delayMs)
+SlowWindows::SlowWindows(int count, DWORD delayMs, DWORD busyMs)
     : m_logPath(FreshLogPath(L"pivora-slow")),
       m_process(L"\"" + HostPath(SLOW_WINDOWS_EXE) + L"\" " + std::to_wstring(count) + L" " +
-                std::to_wstring(delayMs) + L" \"" + m_logPath + L"\"")
+                std::to_wstring(delayMs) + L" " + std::to_wstring(busyMs) + L" \"" + m_logPath +
+                L"\"")
 {
     m_process.Resume();
     if (!WaitUntil([this, count] { return WindowCount() == count; }))

@@ -109,10 +109,11 @@ private:
 inline constexpr wchar_t kSlowWindowClass[] = L"PivoraTestSlowWindow";
 
 // Windows of another program (slow_windows.exe) that each take delayMs to
-// handle the Today screen's reload broadcast, each on a thread of its own.
+// handle the Today screen's reload broadcast, each on a thread of its own,
+// which takes no message at all for busyMs once its window exists.
 class SlowWindows {
 public:
-    SlowWindows(int count, DWORD delayMs);
+    SlowWindows(int count, DWORD delayMs, DWORD busyMs = 0);
     ~SlowWindows();
     SlowWindows(const SlowWindows&) = delete;
     SlowWindows& operator=(const SlowWindows&) = delete;

@@ -328,9 +328,9 @@ TEST_F(ProgramTest, SwitchesStartedAtOnceLeaveTheWholeProfileOfTheLastOne)
 }
 
 // Thirty windows of another program that take 10 s each to handle the
-// broadcast: the switch still ends within seconds, the Today screen reloads
-// at once, and every slow window hears the broadcast once, in its own time.
-TEST_F(ProgramTest, SlowWindowsDelayASwitchBySecondsAtMostAndEachHearsItOnce)
+// broadcast: the Today screen reloads at once, every slow window hears the
+// broadcast once, in its own time, and the program ends once they all have.
+TEST_F(ProgramTest, SlowWindowsEachHearTheRefreshOnceAndTheProgramEndsAfterThem)
 {
     constexpr int kSlowWindows = 30;
     SeedDevice(kDevice);
@@ -339,13 +339,11 @@ TEST_F(ProgramTest, SlowWindowsDelayASwitchBySecondsAtMostAndEachHearsItOnce)
 
     Process pivora(PivoraCommandLine(L"-p2"));
     pivora.Resume();
-    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe waited on the slow windows";
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe outlived the slow windows";
     EXPECT_EQ(pivora.ExitCode(), 0u);
     EXPECT_EQ(EnabledValues(), ValuesOfProfile(1));
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
 
-    ASSERT_TRUE(WaitUntil([&] { return slow.Heard().size() >= kSlowWindows; }, 30000))
-        << slow.Heard().size() << " of the slow windows heard the broadcast";
     std::vector<std::wstring> heard = slow.Heard();
     std::sort(heard.begin(), heard.end());
     std::vector<std::wstring> expected;
@@ -353,6 +351,28 @@ TEST_F(ProgramTest, SlowWindowsDelayASwitchBySecondsAtMostAndEachHearsItOnce)
         expected.push_back(L"heard " + std::to_wstring(window));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(heard, expected);
+}
+
+// A window of another program whose thread takes no message for 6 s, from
+// just before the switch: the Today screen reloads without waiting for it,
+// and the busy window still hears the refresh once, when it is free again,
+// before the program ends.
+TEST_F(ProgramTest, ABusyWindowHearsTheRefreshOnceWhenItIsFreeAgain)
+{
+    SeedDevice(kDevice);
+    TodayScreen today;
+    const SlowWindows busy(1, 0, 6000);
+
+    Process pivora(PivoraCommandLine(L"-p2"));
+    pivora.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return !today.Refreshes().empty(); }, kProgramTimeoutMs))
+        << "the Today screen was never refreshed";
+    EXPECT_TRUE(busy.Heard().empty()) << "the busy window was not busy during the switch";
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
+    EXPECT_EQ(pivora.ExitCode(), 0u);
+    EXPECT_EQ(busy.Heard(), std::vector<std::wstring>{L"heard 1"})
+        << "the busy window did not hear the refresh once";
+    EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// slow_windows.exe COUNT DELAY_MS LOG: a program whose COUNT hidden top-level
-// windows, each on a thread of its own, take DELAY_MS to handle the Today
-// screen's reload broadcast; each then appends "heard N" (N its number from
-// 1) to the file LOG. It runs until it is ended.
+// slow_windows.exe COUNT DELAY_MS BUSY_MS LOG: a program whose COUNT hidden
+// top-level windows, each on a thread of its own, take DELAY_MS to handle the
+// Today screen's reload broadcast; each then appends "heard N" (N its number
+// from 1) to the file LOG. Each thread takes no message at all for BUSY_MS
+// once its window exists. It runs until it is ended.
 
 #include "tests/app/ProgramRun.h"
 
@@ -18,6 +19,7 @@ constexpr WPARAM kTodayReloadFlag = 0xF2;
 HANDLE g_log = INVALID_HANDLE_VALUE;
 CRITICAL_SECTION g_logLock;
 DWORD g_delayMs = 0;
+DWORD g_busyMs = 0;
 
 void AppendToLog(const std::string& line)
 {
@@ -45,6 +47,7 @@ DWORD WINAPI RunWindow(LPVOID number)
 {
     ::CreateWindowExW(0, kSlowWindowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                       ::GetModuleHandleW(nullptr), number);
+    ::Sleep(g_busyMs);
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
         ::DispatchMessageW(&msg);
@@ -66,9 +69,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     int count = 0;
     LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     DWORD windows = 0;
-    const bool valid = arguments && count == 4 && ParseCount(arguments[1], windows) &&
-                       ParseCount(arguments[2], g_delayMs);
-    const std::wstring logPath = valid ? arguments[3] : L"";
+    const bool valid = arguments && count == 5 && ParseCount(arguments[1], windows) &&
+                       ParseCount(arguments[2], g_delayMs) && ParseCount(arguments[3], g_busyMs);
+    const std::wstring logPath = valid ? arguments[4] : L"";
     ::LocalFree(arguments);
     if (!valid)
         return 2;

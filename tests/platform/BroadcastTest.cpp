@@ -1,0 +1,218 @@
+#include "platform/Broadcast.h"
+
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A message of the tests' own, which every other window passes to its default handling.
+UINT TestMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"PivoraTestBroadcast");
+    return message;
+}
+
+constexpr WPARAM kTestWParam = 0x5A;
+
+// How a test window's thread behaves around the broadcast.
+struct Behaviour {
+    DWORD handleMs = 0;     // the time its handler takes
+    DWORD busyMs = 0;       // how long its thread takes no message once the window exists
+    bool hold = false;      // whether its thread then takes none until Free
+};
+
+// A hidden top-level window on a thread of its own, which counts the test
+// message as its handler receives it and as it finishes it.
+class TestWindow {
+public:
+    explicit TestWindow(Behaviour behaviour) : m_behaviour(behaviour)
+    {
+        std::atomic<bool> ready{false};
+        m_thread = std::thread([this, &ready] {
+            m_threadId = ::GetCurrentThreadId();
+            m_window = ::CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                         nullptr, ::GetModuleHandleW(nullptr), this);
+            ready = true;
+            if (m_behaviour.busyMs > 0)
+                ::Sleep(m_behaviour.busyMs);
+            if (m_behaviour.hold)
+                ::WaitForSingleObject(m_free, INFINITE);
+            MSG message;
+            while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+                ::DispatchMessageW(&message);
+            ::DestroyWindow(m_window);
+        });
+        while (!ready)
+            std::this_thread::yield();
+    }
+    ~TestWindow()
+    {
+        Free();
+        ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+        ::CloseHandle(m_free);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    void Free() { ::SetEvent(m_free); }
+    HWND Handle() const { return m_window; }
+    int Received() const { return m_received; }
+    int Handled() const { return m_handled; }
+
+private:
+    static const wchar_t* ClassName()
+    {
+        static const ATOM atom = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = Procedure;
+            windowClass.hInstance = ::GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"PivoraTestBroadcastWindow";
+            return ::RegisterClassW(&windowClass);
+        }();
+        return MAKEINTATOM(atom);
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE)
+            ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(
+                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == TestMessage() && wParam == kTestWParam && self) {
+            ++self->m_received;
+            ::Sleep(self->m_behaviour.handleMs);
+            ++self->m_handled;
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    const Behaviour m_behaviour;
+    HANDLE m_free = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> m_received{0};
+    std::atomic<int> m_handled{0};
+    HWND m_window = nullptr;
+    DWORD m_threadId = 0;
+    std::thread m_thread;
+};
+
+void Broadcast(DWORD waitMs, DWORD deliverMs)
+{
+    BroadcastWithin(TestMessage(), kTestWParam, 0, waitMs, deliverMs);
+}
+
+int ThreadsOfThisProcess()
+{
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int threads = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry))
+        threads += entry.th32OwnerProcessID == ::GetCurrentProcessId();
+    ::CloseHandle(snapshot);
+    return threads;
+}
+
+} // namespace
+
+// Quick windows have it when the call returns; a slow one has begun it, a busy
+// one has not. The call waits for neither: it returns while the slow one
+// still handles it and the busy one still takes no message. Each gets it
+// once, and once the sends have ended, every one has handled it.
+TEST(BroadcastWithin, TheCallWaitsForTheQuickWindowsAndEveryWindowGetsItOnce)
+{
+    const TestWindow quick[] = {TestWindow({}), TestWindow({}), TestWindow({})};
+    const TestWindow slow({.handleMs = 4000});
+    // Busy for longer than the call waits, but not hung when it is sent.
+    const TestWindow busy({.busyMs = 3000});
+
+    Broadcast(1000, 20000);
+
+    for (const TestWindow& window : quick)
+        EXPECT_EQ(window.Handled(), 1) << "a quick window";
+    EXPECT_EQ(slow.Received(), 1) << "the slow window had not begun when the call returned";
+    EXPECT_EQ(slow.Handled(), 0) << "the call waited for the slow window";
+    EXPECT_EQ(busy.Received(), 0) << "the call waited for the busy window";
+
+    FinishBroadcasts();
+    for (const TestWindow* window : {&quick[0], &quick[1], &quick[2], &slow, &busy}) {
+        EXPECT_EQ(window->Received(), 1);
+        EXPECT_EQ(window->Handled(), 1);
+    }
+}
+
+// A window whose thread has taken no message for five seconds counts as hung:
+// the call does not wait for it, and it gets the message once it answers again.
+TEST(BroadcastWithin, AHungWindowGetsItOnceWhenItAnswersAgain)
+{
+    TestWindow hung({.hold = true});
+    const TestWindow quick({});
+    ASSERT_TRUE(WaitUntil([&] { return ::IsHungAppWindow(hung.Handle()) != FALSE; }, 8000))
+        << "the window never counted as hung";
+
+    Broadcast(5000, 20000);
+    EXPECT_EQ(quick.Handled(), 1);
+    EXPECT_EQ(hung.Received(), 0) << "the call waited for the hung window";
+
+    hung.Free();
+    FinishBroadcasts();
+    EXPECT_EQ(hung.Received(), 1);
+    EXPECT_EQ(quick.Received(), 1);
+}
+
+// A window still busy when the longer bound ends never gets the message:
+// the sends end there, whatever the window does later.
+TEST(BroadcastWithin, TheSendsEndAtTheLongerBound)
+{
+    const TestWindow busy({.busyMs = 4000});
+
+    Broadcast(500, 1500);
+    FinishBroadcasts();
+    EXPECT_EQ(busy.Received(), 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageTimeoutW(busy.Handle(), WM_NULL, 0, 0,
+                                                               SMTO_NORMAL, 100, nullptr) != 0; },
+                          8000));
+    EXPECT_EQ(busy.Received(), 0) << "a send that had ended still reached the window";
+}
+
+// A hundred slow windows, each on its own thread: a few dozen sending threads
+// serve them all, and each gets the message once.
+TEST(BroadcastWithin, ABoundedPoolOfSendersServesManyWindows)
+{
+    constexpr int kWindows = 100;
+    std::vector<std::unique_ptr<TestWindow>> windows;
+    for (int i = 0; i < kWindows; ++i)
+        windows.push_back(std::make_unique<TestWindow>(Behaviour{.handleMs = 300}));
+    const int before = ThreadsOfThisProcess();
+
+    std::atomic<bool> sending{true};
+    std::atomic<int> most{0};
+    std::thread watch([&] {
+        while (sending) {
+            most = std::max(most.load(), ThreadsOfThisProcess());
+            ::Sleep(20);
+        }
+    });
+    Broadcast(100, 30000);
+    FinishBroadcasts();
+    sending = false;
+    watch.join();
+
+    // The watch is one thread more.
+    EXPECT_LE(most - before - 1, static_cast<int>(kMaxBroadcastSenders));
+    for (const auto& window : windows)
+        EXPECT_EQ(window->Handled(), 1);
+}
