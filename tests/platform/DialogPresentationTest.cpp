@@ -28,6 +28,12 @@ void WithShownDialog(bool fullScreen, const std::function<void(CDialog&)>& check
     dialog.EndDialog(IDCANCEL);
 }
 
+// The system's own handling of every message, with nothing of the layer.
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
 RECT ClientOnScreen(HWND window)
 {
     RECT client{};
@@ -76,7 +82,7 @@ TEST(DialogPresentation, WithoutFullScreenItKeepsItsTemplatesSize)
 {
     const HWND plain = ::CreateDialogParamW(
         ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LAYER_TEST), nullptr,
-        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        PlainDialogProc, 0);
     ASSERT_NE(plain, nullptr);
     const RECT expected = WindowRect(plain);
     ::DestroyWindow(plain);
