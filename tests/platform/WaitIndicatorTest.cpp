@@ -28,7 +28,6 @@ BOOL CALLBACK CountIndicator(HWND window, LPARAM counted)
 TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
 {
     CWaitIndicator indicator;
-    const HWND foreground = ::GetForegroundWindow();
     indicator.Show();
     indicator.Show();
     const HWND shown = ShownIndicator();
@@ -49,7 +48,9 @@ TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
     const auto exStyle = ::GetWindowLongPtrW(shown, GWL_EXSTYLE);
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
     EXPECT_TRUE(exStyle & WS_EX_NOACTIVATE);
-    EXPECT_EQ(::GetForegroundWindow(), foreground) << "showing it took the activation";
+    // Other tests' windows come and go meanwhile: the indicator is only never the active one.
+    EXPECT_NE(::GetForegroundWindow(), shown) << "showing it took the activation";
+    EXPECT_NE(::GetActiveWindow(), shown) << "showing it took the activation";
     EXPECT_EQ(::SendMessageW(shown, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE)
         << "a tap on it would activate it";
     EXPECT_EQ(reinterpret_cast<HCURSOR>(::GetClassLongPtrW(shown, GCLP_HCURSOR)),
