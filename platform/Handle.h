@@ -55,3 +55,5 @@ using CHandle = CHandleOwner<HANDLE, ::CloseHandle>;
 using CFindHandle = CHandleOwner<HANDLE, ::FindClose>;
 using CKeyHandle = CHandleOwner<HKEY, ::RegCloseKey>;
 using CMenuHandle = CHandleOwner<HMENU, ::DestroyMenu>;
+// A view of a file mapping, at the address MapViewOfFile answered.
+using CMappedView = CHandleOwner<void*, ::UnmapViewOfFile>;

@@ -8,15 +8,16 @@ CNamedLock::CNamedLock(const std::wstring& name, DWORD holderBoundMs)
     if (!m_mutex)
         return;
     const std::wstring turnsName = name + L".Turns";
-    m_turnsMapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          sizeof(LONG), turnsName.c_str());
+    m_turnsMapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                              sizeof(LONG), turnsName.c_str()));
     if (m_turnsMapping)
-        m_turns = static_cast<volatile LONG*>(
-            ::MapViewOfFile(m_turnsMapping, FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+        m_turnsView.Reset(
+            ::MapViewOfFile(m_turnsMapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+    m_turns = static_cast<volatile LONG*>(m_turnsView.Get());
 
     LONG seen = m_turns ? ::InterlockedCompareExchange(m_turns, 0, 0) : 0;
     for (;;) {
-        const DWORD waited = WaitHandlingSentMessages(m_mutex, holderBoundMs);
+        const DWORD waited = WaitHandlingSentMessages(m_mutex.Get(), holderBoundMs);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
             m_held = true;
             if (m_turns)
@@ -35,11 +36,5 @@ CNamedLock::CNamedLock(const std::wstring& name, DWORD holderBoundMs)
 CNamedLock::~CNamedLock()
 {
     if (m_held)
-        ::ReleaseMutex(m_mutex);
-    if (m_turns)
-        ::UnmapViewOfFile(const_cast<LONG*>(m_turns));
-    if (m_turnsMapping)
-        ::CloseHandle(m_turnsMapping);
-    if (m_mutex)
-        ::CloseHandle(m_mutex);
+        ::ReleaseMutex(m_mutex.Get());
 }

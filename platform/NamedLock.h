@@ -1,6 +1,8 @@
 #pragma once
 // A lock that every process of the session shares by its name.
 
+#include "platform/Handle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -30,10 +32,12 @@ public:
     bool IsHeld() const { return m_held; }
 
 private:
-    HANDLE m_mutex = nullptr;
+    // Closed after the destructor has given the lock back.
+    CHandle m_mutex;
     // How often the lock has been taken, shared by every holder; null when it
     // could not be made, and the bound then counts from the start of the wait.
-    HANDLE m_turnsMapping = nullptr;
+    CHandle m_turnsMapping;
+    CMappedView m_turnsView;
     volatile LONG* m_turns = nullptr;
     bool m_held = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Files.h"
+#include "platform/Handle.h"
 #include "platform/Library.h"
 
 #include <objbase.h>
@@ -208,11 +209,9 @@ bool WriteShortcutFile(const std::wstring& path, const std::wstring& target)
     const std::wstring newPath =
         linkPath.substr(0, linkPath.find_last_of(L"\\/:") + 1) + TemporaryLinkName();
     // Claimed first, so that a file of that name that is not ours is never overwritten.
-    const HANDLE claim = ::CreateFileW(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (claim == INVALID_HANDLE_VALUE)
+    if (!CHandle(::CreateFileW(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr)))
         return false;
-    ::CloseHandle(claim);
 
     const CComApartment com;
     const bool written =
