@@ -111,16 +111,21 @@ BOOL CSettingsDlg::OnInitDialog()
     return TRUE;
 }
 
+// Caches the screen's size, then fits the controls to the dialog.
+void CSettingsDlg::LayoutControls()
+{
+    m_screenCY = GetScreenMetric(SM_CYSCREEN);
+    m_screenCX = GetScreenMetric(SM_CXSCREEN);
+    FitControls();
+}
+
 // On the full-screen dialog the list keeps its top-left corner, its right
 // margin equals its left edge and its bottom margin the selector's distance
 // from the top; the selector keeps its top-left corner and height and ends
 // where the list ends. The column leaves room for a vertical scroll bar,
 // whether one is shown or not.
-void CSettingsDlg::LayoutControls()
+void CSettingsDlg::FitControls()
 {
-    m_screenCY = GetScreenMetric(SM_CYSCREEN);
-    m_screenCX = GetScreenMetric(SM_CXSCREEN);
-
     RECT client{}, selector{}, list{};
     GetClientRect(&client);
     m_profileCombo.GetWindowRect(&selector);
@@ -140,16 +145,21 @@ void CSettingsDlg::LayoutControls()
     m_itemList.SetColumnWidth(0, width - ::GetSystemMetrics(SM_CXVSCROLL));
 }
 
-// A turn of the screen changes both of its dimensions. The device's class
-// library also hands this handler the size notifications of the window's
-// creation, before the controls are bound; the layout then waits for the
-// initialisation, which runs it anyway.
+// Whatever size the dialog is given, its controls fit it: a turn of the
+// screen, a change of the work area (the input panel raised), the layer's fit
+// to the screen. A turn changes both of the screen's dimensions, and only a
+// turn caches the screen's new size. The device's class library also hands
+// this handler the size notifications of the window's creation, before the
+// controls are bound; the layout then waits for the initialisation, which
+// runs it anyway.
 void CSettingsDlg::OnSize(WPARAM, LPARAM)
 {
     if (!m_itemList.m_hWnd || !m_profileCombo.m_hWnd)
         return;
     if (GetScreenMetric(SM_CYSCREEN) != m_screenCY && GetScreenMetric(SM_CXSCREEN) != m_screenCX)
         LayoutControls();
+    else
+        FitControls();
 }
 
 // Checks exactly the rows that the selected profile names at least once.

@@ -31,6 +31,7 @@ private:
     void OnSize(WPARAM wParam, LPARAM lParam);
 
     void LayoutControls();
+    void FitControls();
     void ApplyChecks();
     void CommitChecks();
 

@@ -127,8 +127,8 @@ private:
     bool m_changed = false;
 };
 
-// The screen stays as it is, so the dialog's controls keep their layout; the
-// dialog and its menu bar follow the work area.
+// The screen stays as it is; the dialog and its menu bar follow the work
+// area, and the dialog's controls fit the dialog's new size.
 TEST(SettingsDisplayTest, DialogFollowsAChangeOfTheWorkArea)
 {
     RegistrySandbox registry;
@@ -144,11 +144,13 @@ TEST(SettingsDisplayTest, DialogFollowsAChangeOfTheWorkArea)
         ASSERT_EQ(WorkAreaOf(session.Dialog()), smaller);
         SCOPED_TRACE("smaller");
         ExpectFillsTheWorkArea(session);
+        ExpectLaidOut(session);
     }
     ::SendMessageW(session.Dialog(), WM_NULL, 0, 0);
     ASSERT_EQ(WorkAreaOf(session.Dialog()), before);
     SCOPED_TRACE("as before");
     ExpectFillsTheWorkArea(session);
+    ExpectLaidOut(session);
 }
 
 } // namespace

@@ -74,64 +74,36 @@ TEST_F(SettingsLayoutTest, FillsTheScreenWithEqualMargins)
 }
 
 // Each case is a size notification after the dialog has been resized, with
-// the screen as the case leaves it.
-TEST_F(SettingsLayoutTest, OnlyATurnOfBothDimensionsLaysOutAgain)
+// the screen as the case leaves it: whatever the size, the controls fit it.
+TEST_F(SettingsLayoutTest, AnySizeThatTheDialogIsGivenLaysItOut)
 {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
     const int cy = ::GetSystemMetrics(SM_CYSCREEN);
     const struct {
         const char* what;
         int cx, cy;
-        bool laysOut;
     } cases[] = {
-        {"screen unchanged", cx, cy, false},
-        {"width changed alone", cx - 100, cy, false},
-        {"height changed alone", cx, cy - 100, false},
-        {"turned", cy, cx, true},
+        {"screen unchanged", cx, cy},
+        {"width changed alone", cx - 100, cy},
+        {"height changed alone", cx, cy - 100},
+        {"turned", cy, cx},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetScreen(cx, cy);
         SettingsSession session;
         ASSERT_TRUE(session.Open());
-        const RECT list = ChildRect(session.List().m_hWnd);
-        const RECT selector = ChildRect(session.Selector().m_hWnd);
-
         SetScreen(c.cx, c.cy);
-        ResizeDialog(session, 400, 500);
-        if (c.laysOut) {
+        for (const SIZE size : {SIZE{400, 500}, SIZE{450, 350}}) {
+            ResizeDialog(session, size.cx, size.cy);
             ExpectLaidOut(session);
-        } else {
-            EXPECT_EQ(ChildRect(session.List().m_hWnd), list);
-            EXPECT_EQ(ChildRect(session.Selector().m_hWnd), selector);
         }
     }
 }
 
-TEST_F(SettingsLayoutTest, TurnCachesTheNewScreenSize)
-{
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    SettingsSession session;
-    ASSERT_TRUE(session.Open());
-
-    SetScreen(cy, cx);
-    ResizeDialog(session, 400, 500);
-    ExpectLaidOut(session);
-
-    // The turned size is the one compared with from now on.
-    const RECT turned = ChildRect(session.List().m_hWnd);
-    ResizeDialog(session, 450, 350);
-    EXPECT_EQ(ChildRect(session.List().m_hWnd), turned) << "the screen did not change again";
-
-    SetScreen(cx, cy);
-    ResizeDialog(session, 500, 400);
-    ExpectLaidOut(session);
-}
-
 // The screen turns between construction and the run: the window is sized
 // while it is created and initialised, and the dialog comes up laid out for
-// the screen as it then is, with that size cached.
+// the screen as it then is.
 TEST_F(SettingsLayoutTest, TurnBeforeTheRunIsTakenByTheInitialisation)
 {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
@@ -141,10 +113,8 @@ TEST_F(SettingsLayoutTest, TurnBeforeTheRunIsTakenByTheInitialisation)
     ASSERT_TRUE(session.Open());
     ExpectLaidOut(session);
     EXPECT_EQ(session.Rows(), (Names{L"Calendar", L"Date", L"Tasks"}));
-
-    const RECT list = ChildRect(session.List().m_hWnd);
     ResizeDialog(session, 400, 500);
-    EXPECT_EQ(ChildRect(session.List().m_hWnd), list) << "the turned size was cached";
+    ExpectLaidOut(session);
 }
 
 } // namespace
