@@ -7,6 +7,9 @@
 
 #include "platform/NamedLock.h"
 
+// Unique to this program, so that no other program takes the name by accident.
+extern const wchar_t kProfileLockName[];
+
 // What the user is told when the lock cannot be had in time, or not at all:
 // nothing was switched, read or saved.
 extern const wchar_t kProfilesBusyText[];

@@ -6,6 +6,7 @@
 
 #include "tests/app/ProgramRun.h"
 
+#include "engine/ProfileLock.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
@@ -373,6 +374,43 @@ TEST_F(ProgramTest, ABusyWindowHearsTheRefreshOnceWhenItIsFreeAgain)
     EXPECT_EQ(busy.Heard(), std::vector<std::wstring>{L"heard 1"})
         << "the busy window did not hear the refresh once";
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tTasks\tPocket MSN"});
+}
+
+// Another program has the lock's name: it holds a mutex of that name and
+// never gives it back, or it made an object of another kind under it. No
+// switch runs unguarded, and none waits without end: the program tells the
+// user in one message box and ends, with nothing switched. Settings, which
+// reads the profiles, does the same.
+TEST_F(ProgramTest, AForeignHolderOfTheLockStopsASwitchWhichSaysSoAndEnds)
+{
+    const struct {
+        const char* what;
+        const wchar_t* arguments;
+        bool event;
+    } cases[] = {
+        {"a mutex never given back, -p2", L"-p2", false},
+        {"an event under the name, -p2", L"-p2", true},
+        {"an event under the name, -p0", L"-p0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedDevice(kDevice);
+        const HANDLE foreign = c.event ? ::CreateEventW(nullptr, TRUE, FALSE, kProfileLockName)
+                                       : ::CreateMutexW(nullptr, TRUE, kProfileLockName);
+        ASSERT_NE(foreign, nullptr);
+        TodayScreen today;
+        Process pivora(PivoraCommandLine(c.arguments));
+        pivora.Resume();
+
+        const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
+        ::CloseHandle(foreign);
+        ASSERT_NE(box, nullptr) << "no message box";
+        EXPECT_EQ(AnswerMessageBox(box).text, kProfilesBusyText);
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+        EXPECT_FALSE(FindProcessWindow(pivora.Id())) << "another window showed";
+        EXPECT_EQ(EnabledValues(), SeededValues()) << "a switch ran without the lock";
+        EXPECT_TRUE(today.Refreshes().empty());
+    }
 }
 
 } // namespace

@@ -126,16 +126,26 @@ HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs)
         timeoutMs);
 }
 
+namespace {
+
+bool IsMessageBox(HWND hwnd)
+{
+    return ClassOf(hwnd) == L"#32770" && ::GetDlgItem(hwnd, 0xFFFF) &&
+           ::GetDlgItem(hwnd, kMessageBoxIconId);
+}
+
+} // namespace
+
 HWND WaitForMessageBox(DWORD threadId, int timeoutMs)
 {
-    return WaitForWindow(
-        [threadId] {
-            return FindThreadWindow(threadId, [](HWND hwnd) {
-                return ClassOf(hwnd) == L"#32770" && ::GetDlgItem(hwnd, 0xFFFF) &&
-                       ::GetDlgItem(hwnd, kMessageBoxIconId);
-            });
-        },
-        timeoutMs);
+    return WaitForWindow([threadId] { return FindThreadWindow(threadId, IsMessageBox); },
+                         timeoutMs);
+}
+
+HWND WaitForProcessMessageBox(DWORD processId, int timeoutMs)
+{
+    return WaitForWindow([processId] { return FindProcessWindow(processId, IsMessageBox); },
+                         timeoutMs);
 }
 
 std::wstring MessageBoxText(HWND box)

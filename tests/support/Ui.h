@@ -52,6 +52,8 @@ HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs = 10000);
 // The message box that the given thread shows, or null after timeoutMs. A
 // dialog of the program with a static label (id 0xFFFF) is not taken for one.
 HWND WaitForMessageBox(DWORD threadId, int timeoutMs = 10000);
+// The same, for a message box that any thread of the process shows.
+HWND WaitForProcessMessageBox(DWORD processId, int timeoutMs = 10000);
 std::wstring MessageBoxText(HWND box);
 // True when the box shows an icon (type 0x40 shows one, type 0 none).
 bool MessageBoxHasIcon(HWND box);
