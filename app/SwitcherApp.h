@@ -8,3 +8,6 @@ class CSwitcherApp : public CWinApp {
 public:
     BOOL InitInstance() override;
 };
+
+// The application object, defined with the other process-wide objects.
+extern CSwitcherApp theApp;

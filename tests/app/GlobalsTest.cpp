@@ -10,14 +10,14 @@ namespace {
 // already there. Destruction runs in the reverse order of construction, so the
 // application object then also outlives the engine's objects.
 struct ConstructionProbe {
-    ConstructionProbe() : appObjectFirst(dynamic_cast<CSwitcherApp*>(AfxGetApp()) != nullptr) {}
+    ConstructionProbe() : appObjectFirst(AfxGetApp() == &theApp) {}
     bool appObjectFirst;
 };
 const ConstructionProbe probe [[gnu::init_priority(kProfileObjectsPriority - 1)]];
 
 TEST(GlobalsTest, ProcessWideObjectsStartWithTheirValues)
 {
-    EXPECT_NE(dynamic_cast<CSwitcherApp*>(AfxGetApp()), nullptr);
+    EXPECT_EQ(AfxGetApp(), &theApp);
     EXPECT_EQ(g_version, L"0.2");
     EXPECT_EQ(g_appKey, L"Software\\Quenlor\\Pivora");
     EXPECT_TRUE(g_itemCatalogue.empty());
