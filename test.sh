@@ -8,4 +8,15 @@ cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i68
     mingw-w64-tools wine64 wine32:i386 googletest
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
-ctest --test-dir build -j "$(nproc)" --output-on-failure
+# The two suites run on Wine servers, and so desktops, of their own: each
+# runs its serial tests while the other goes on. The 32-bit suite's report
+# follows the other's.
+jobs=$(( ($(nproc) + 1) / 2 ))
+x86_log=build/x86/test.log
+ctest --test-dir build/x86 -j "$jobs" --output-on-failure >"$x86_log" 2>&1 &
+x86=$!
+x64_status=0 x86_status=0
+ctest --test-dir build -E '^x86\.' -j "$jobs" --output-on-failure || x64_status=$?
+wait "$x86" || x86_status=$?
+cat "$x86_log"
+[ "$x64_status" -eq 0 ] && [ "$x86_status" -eq 0 ]
