@@ -3,6 +3,10 @@
 # runs every test of both under Wine (the 32-bit ones are named x86.*).
 # Installs the Debian packages it needs first (as root; otherwise it says how).
 set -euo pipefail
+if [ $# -ne 0 ]; then
+    echo "usage: ./test.sh  (no arguments)" >&2
+    exit 2
+fi
 cd "$(dirname "$0")"
 cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
     mingw-w64-tools wine64 wine32:i386 googletest

@@ -9,6 +9,8 @@
 # fails, does not stop the others. The run ends with one table of every
 # benchmark's results; its exit code is 0 when every target is met.
 set -u
+usage() { echo "usage: bench/run.sh BUILD  (a build folder of Pivora's, with CMakeCache.txt)" >&2; exit 2; }
+[ $# -eq 1 ] && [ -f "$1/CMakeCache.txt" ] || usage
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The whole run takes place on a virtual screen of its own; the prefixes of
 # the null driver do not use it.
@@ -16,7 +18,7 @@ if [ -z "${PIVORA_BENCH_SCREEN:-}" ]; then
     "$root/cmake/ensure-packages.sh" xvfb xauth || exit 1
     PIVORA_BENCH_SCREEN=1 exec xvfb-run -a -s '-screen 0 480x640x24' "$0" "$@"
 fi
-build=$(cd "$1" && pwd)
+build=$(cd "$1" && pwd) || usage
 wine64=$(sed -n 's/^WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
 wineserver=$(dirname "$wine64")/wineserver
 prefixes=$build/bench-prefixes

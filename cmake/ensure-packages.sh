@@ -5,6 +5,11 @@
 # to dpkg first, and the package lists updated for it. apt-get and dpkg wait
 # up to five minutes for a lock that another install holds.
 set -euo pipefail
+usage() { echo "usage: cmake/ensure-packages.sh PACKAGE...  (Debian package names)" >&2; exit 2; }
+[ $# -gt 0 ] || usage
+for package in "$@"; do
+    [[ $package =~ ^[a-z0-9][a-z0-9+.-]+(:[a-z0-9]+)?$ ]] || usage
+done
 missing=()
 foreign=()
 for package in "$@"; do

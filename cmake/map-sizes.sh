@@ -3,6 +3,10 @@
 # map of it (-Wl,-Map,MAP). One row a library (an archive, or "ours" for the
 # program's own objects, resources apart), one column an output section that
 # stays in a stripped file, in bytes; the debugging sections are left out.
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "usage: cmake/map-sizes.sh MAP  (a linker map file)" >&2
+    exit 2
+fi
 exec awk '
 function library(file,    name) {
     if (file ~ /\.res\)$/ || file ~ /\.res$/) return "resources"

@@ -14,7 +14,15 @@
 # that has drive_c but no system.reg leaves a registry without the system's
 # classes.
 set -eu
+usage() { echo "usage: cmake/wine-prefix.sh WINE PREFIX [null|x11] [DPI]" >&2; exit 2; }
+[ $# -ge 2 ] && [ $# -le 4 ] || usage
 wine=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
+# The prefix is removed and made anew when it is not whole: it must be a
+# folder of its own, never the root or a path relative to wherever this runs.
+[ -f "$wine" ] && [ -x "$wine" ] || usage
+case "$prefix" in /?*) ;; *) usage ;; esac
+case "$driver" in null | x11) ;; *) usage ;; esac
+case "$dpi" in '' | *[!0-9]* | 0*) usage ;; esac
 server=$(dirname "$wine")/wineserver
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY_SAVED

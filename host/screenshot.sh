@@ -13,6 +13,7 @@
 # helpers (host/demo/device.sh) start pivora, wait for a window, and tap at
 # points, which both devices have 240x320 of.
 set -euo pipefail
+usage() { echo "usage: host/screenshot.sh [--qvga] [BUILD]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 source "$here/demo/device.sh"
@@ -23,6 +24,8 @@ if [ "${1:-}" != --on-virtual-screen ]; then
         device=qvga
         shift
     fi
+    [ $# -le 1 ] || usage
+    case "${1:-}" in -*) usage ;; esac
     device_select "$device"
     build=${1:-$root/build}
     "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick
@@ -31,6 +34,7 @@ if [ "${1:-}" != --on-virtual-screen ]; then
     exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
         "$0" --on-virtual-screen "$device" "$build"
 fi
+[ $# -eq 3 ] || usage
 device=$2 build=$3
 if [ "$device" = vga ]; then
     out=$root/docs

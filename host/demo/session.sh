@@ -7,7 +7,15 @@
 # BUILD/demo/<device>/ once pivora has shown a window or ended; a window that
 # waits for a user is then ended the way a user would end it.
 set -euo pipefail
+usage() {
+    echo "usage: host/demo/session.sh headless|display BUILD vga|qvga [pivora arguments...]" >&2
+    exit 2
+}
+[ $# -ge 3 ] || usage
 mode=$1 build=$2 device=$3
+case "$mode" in headless | display) ;; *) usage ;; esac
+case "$device" in vga | qvga) ;; *) usage ;; esac
+[ -f "$build/CMakeCache.txt" ] || usage
 shift 3
 source "$(dirname "$0")/device.sh"
 

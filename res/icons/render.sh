@@ -3,6 +3,10 @@
 # Needs rsvg-convert (librsvg2-bin), icotool (icoutils) and python3.
 # The rendered .ico files are committed, so a normal build needs none of these.
 set -euo pipefail
+if [ $# -ne 0 ]; then
+    echo "usage: res/icons/render.sh  (no arguments)" >&2
+    exit 2
+fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"

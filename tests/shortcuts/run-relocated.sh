@@ -4,6 +4,9 @@
 # LENGTH characters, with the copy's Windows path in PIVORA_RELOCATED_EXE and
 # LENGTH in PIVORA_RELOCATED_LENGTH. Wine cannot start a program from a path
 # longer than 260 characters itself, so the copy is started from here.
+usage() { echo "usage: run-relocated.sh WINE_RUN PROGRAM WORK LENGTH" >&2; exit 2; }
+[ $# -eq 4 ] && [ -f "$2" ] && [ -d "$3" ] || usage
+case "$4" in '' | *[!0-9]*) usage ;; esac
 run=$1 program=$2 length=$4 work=$3/relocated-$4
 folder="$work/folder with spaces 1"
 i=2
