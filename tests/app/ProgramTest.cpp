@@ -4,7 +4,7 @@
 // keys of the prefix; each test saves the two keys that it changes and puts
 // them back afterwards, which is why the tests run alone.
 
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 #include "engine/ProfileLock.h"
 #include "res/resource.h"

@@ -4,7 +4,7 @@
 // from 1) to the file LOG. Each thread takes no message at all for BUSY_MS
 // once its window exists. It runs until it is ended.
 
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 #include <windows.h>
 #include <shellapi.h>
