@@ -4,37 +4,10 @@
 #include "tests/editor/SettingsSession.h"
 
 #include "platform/Metrics.h"
+#include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline bool operator==(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-inline void PrintTo(const RECT& rect, std::ostream* out)
-{
-    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
-         << "}";
-}
-
-inline RECT ClientRect(HWND window)
-{
-    RECT rect{};
-    ::GetClientRect(window, &rect);
-    return rect;
-}
-
-// A control's outer rectangle in its dialog's client coordinates.
-inline RECT ChildRect(HWND control)
-{
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
 
 // The list's right margin equals its left edge, its bottom margin the
 // selector's distance from the top; the selector ends where the list ends;

@@ -15,22 +15,6 @@
 
 namespace {
 
-RECT WindowRect(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
-
-// The window's client area, in screen coordinates.
-RECT ScreenClientRect(HWND window)
-{
-    RECT rect{};
-    ::GetClientRect(window, &rect);
-    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 bool Contains(const RECT& outer, const RECT& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -34,21 +34,6 @@ INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-RECT ClientOnScreen(HWND window)
-{
-    RECT client{};
-    ::GetClientRect(window, &client);
-    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return client;
-}
-
-RECT WindowRect(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
-
 TEST(DialogPresentation, FullScreenTakesTheWorkAreaAboveItsOwnMenuBar)
 {
     WithShownDialog(true, [](CDialog& dialog) {
@@ -67,7 +52,7 @@ TEST(DialogPresentation, FullScreenTakesTheWorkAreaAboveItsOwnMenuBar)
 
         // The client area, not the frame, spans the width: client and screen
         // x-coordinates are the same, as layouts on the device take them.
-        const RECT client = ClientOnScreen(dialog.m_hWnd);
+        const RECT client = ScreenClientRect(dialog.m_hWnd);
         EXPECT_EQ(client.left, area.left);
         EXPECT_EQ(client.right, area.right);
         const RECT window = WindowRect(dialog.m_hWnd);

@@ -221,3 +221,37 @@ bool ProgramIsRunning(const std::wstring& fileName)
     ::CloseHandle(snapshot);
     return running;
 }
+
+void PrintTo(const RECT& rect, std::ostream* out)
+{
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+         << "}";
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientRect(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return rect;
+}
+
+RECT ScreenClientRect(HWND window)
+{
+    RECT rect = ClientRect(window);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT ChildRect(HWND control)
+{
+    RECT rect = WindowRect(control);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -81,3 +82,17 @@ bool TapScreen(POINT at);
 // The screen's dots per inch that this run of the test program was started
 // for: its --screen-dpi=N argument, 96 without one.
 int ExpectedScreenDpi();
+
+// Rectangles of real windows: compared whole, and printed as {left, top, right, bottom}.
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+void PrintTo(const RECT& rect, std::ostream* out);
+// The outer rectangle, in screen coordinates.
+RECT WindowRect(HWND window);
+// The client area in its own coordinates, and in the screen's.
+RECT ClientRect(HWND window);
+RECT ScreenClientRect(HWND window);
+// A control's outer rectangle in its dialog's client coordinates.
+RECT ChildRect(HWND control);
