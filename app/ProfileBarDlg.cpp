@@ -90,7 +90,13 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     if (m_profilesRead)
         m_worker.emplace([this] { ProfileSwitchThread(this); });
     const bool started = m_worker && m_worker->Started();
-    SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+    // A bar that was never shown (start modes 1..3) only notes that it stays
+    // hidden: moving a window that nobody sees to the bottom would cost the
+    // X11 display a restacking of about 10 ms, as long as a switch of ten items.
+    if (::IsWindowVisible(m_hWnd))
+        SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+    else
+        ShowWindow(SW_HIDE);
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
     if (!m_profilesRead)
         EndSwitch(false);

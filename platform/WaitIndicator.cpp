@@ -3,16 +3,35 @@
 #include "platform/Metrics.h"
 #include "platform/Wnd.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 // The picture and the square around it, in pixels at 96 dots per inch.
 constexpr int kPictureAt96Dpi = 32;
 constexpr int kSquareAt96Dpi = 40;
 
+// The indicators whose delay runs, by thread and thread timer. An indicator
+// leaves it before it goes, whichever thread destroys it, so that a timer
+// that comes due afterwards finds nothing.
+struct PendingIndicators {
+    std::mutex mutex;
+    std::map<std::pair<DWORD, UINT_PTR>, CWaitIndicator*> byTimer;
+};
+
+PendingIndicators& Pending()
+{
+    static PendingIndicators pending;
+    return pending;
+}
+
 } // namespace
 
 CWaitIndicator::~CWaitIndicator()
 {
+    CancelDelay();
     if (m_hWnd && IsWindowOnCallingThread(m_hWnd))
         ::DestroyWindow(m_hWnd);
 }
@@ -35,11 +54,61 @@ void CWaitIndicator::Show()
     }
 }
 
+// Without a timer the picture goes up at once, as it did before delays.
+void CWaitIndicator::ShowAfter(UINT delayMs)
+{
+    if ((m_hWnd && ::IsWindow(m_hWnd)) || m_delay)
+        return;
+    // The timer comes due only in this thread's handling of messages, which
+    // waits for the entry.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, delayMs, OnDelayEnded);
+    if (!timer) {
+        Show();
+        return;
+    }
+    const std::scoped_lock lock(Pending().mutex);
+    m_delay = timer;
+    m_delayThread = ::GetCurrentThreadId();
+    Pending().byTimer[{m_delayThread, m_delay}] = this;
+}
+
 void CWaitIndicator::Hide()
 {
+    CancelDelay();
     if (m_hWnd && ::IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
+}
+
+// A thread's timers can be killed only by that thread; one left running on
+// another finds no indicator when it comes due, and is killed then.
+void CWaitIndicator::CancelDelay()
+{
+    if (!m_delay)
+        return;
+    const std::scoped_lock lock(Pending().mutex);
+    Pending().byTimer.erase({m_delayThread, m_delay});
+    if (m_delayThread == ::GetCurrentThreadId())
+        ::KillTimer(nullptr, m_delay);
+    m_delay = 0;
+    m_delayThread = 0;
+}
+
+void CALLBACK CWaitIndicator::OnDelayEnded(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    CWaitIndicator* indicator = nullptr;
+    {
+        const std::scoped_lock lock(Pending().mutex);
+        const auto found = Pending().byTimer.find({::GetCurrentThreadId(), timer});
+        if (found != Pending().byTimer.end())
+            indicator = found->second;
+    }
+    if (!indicator) {
+        ::KillTimer(nullptr, timer);
+        return;
+    }
+    indicator->CancelDelay();
+    indicator->Show();
 }
 
 LRESULT CALLBACK CWaitIndicator::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

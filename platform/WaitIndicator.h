@@ -19,13 +19,23 @@ public:
     CWaitIndicator(const CWaitIndicator&) = delete;
     CWaitIndicator& operator=(const CWaitIndicator&) = delete;
 
-    // Show and Hide run on one thread, which handles messages in between.
+    // Show, ShowAfter and Hide run on one thread, which handles messages in
+    // between. Show puts the picture up at once. ShowAfter puts it up only
+    // once the thread has handled messages for delayMs, unless Hide came
+    // first: a wait that ends sooner shows no picture, so that a quick one
+    // does not flicker. Hide takes the picture away, shown or pending.
     void Show();
+    void ShowAfter(UINT delayMs);
     void Hide();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK OnDelayEnded(HWND, UINT, UINT_PTR timer, DWORD);
+    void CancelDelay();
 
     HWND m_hWnd = nullptr;
+    // The thread timer of a pending ShowAfter, and its thread; 0 when none.
+    UINT_PTR m_delay = 0;
+    DWORD m_delayThread = 0;
 };

@@ -45,7 +45,7 @@ void CWinApp::ApplyWaitState(bool waiting)
 {
     ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
     if (waiting)
-        m_waitIndicator.Show();
+        m_waitIndicator.ShowAfter(m_waitPictureDelayMs);
     else
         m_waitIndicator.Hide();
 }

@@ -20,17 +20,22 @@ public:
 
     // Shows the wait cursor until the matching EndWaitCursor. Either may be
     // called from any thread: the cursor is set on the main window's thread,
-    // which also shows it in the middle of the screen (CWaitIndicator).
+    // which also shows it in the middle of the screen (CWaitIndicator) once
+    // the wait has lasted m_waitPictureDelayMs.
     void BeginWaitCursor();
     void EndWaitCursor();
     bool IsWaitCursorShown() const { return m_waitCount.load() > 0; }
     // Sets the cursor that the wait count calls for; the main window's thread only.
     void RestoreWaitCursor() const;
-    // Applies a wait's state: sets the cursor and shows or hides the wait
-    // cursor in the middle of the screen, for a wait that lasts (waiting) or
-    // has ended; the main window's thread only, in the order of the calls to
-    // Begin and EndWaitCursor.
+    // Applies a wait's state: sets the cursor and shows (after the delay) or
+    // hides the wait cursor in the middle of the screen, for a wait that
+    // lasts (waiting) or has ended; the main window's thread only, in the
+    // order of the calls to Begin and EndWaitCursor.
     void ApplyWaitState(bool waiting);
+
+    // How long a wait lasts before its picture shows in the middle of the
+    // screen: a quicker one shows none, so that it does not flicker.
+    UINT m_waitPictureDelayMs = 200;
 
     // The argument string: the command line without the program's own path.
     std::wstring m_lpCmdLine;

@@ -127,10 +127,10 @@ struct Way {
 // Answers whether pivora.exe met its targets on this device. The reg.exe way
 // takes a turn only in every regEvery-th repetition: with 1000 items, one
 // turn starts 1000 processes.
-bool Measure(int count, int repetitions, int regEvery)
+bool Measure(const std::wstring& pivoraExe, int count, int repetitions, int regEvery)
 {
     const Device device(count);
-    const std::wstring pivora = L"\"" + HostPath(PIVORA_EXE) + L"\" -p2";
+    const std::wstring pivora = L"\"" + pivoraExe + L"\" -p2";
     const std::wstring bare = L"\"" + HostPath(BARE_SWITCH_EXE) + L"\"";
     const std::wstring dialog = L"\"" + HostPath(DIALOG_SWITCH_EXE) + L"\"";
     Way ways[] = {
@@ -203,11 +203,14 @@ bool Measure(int count, int repetitions, int regEvery)
 
 } // namespace
 
-int wmain()
+// The one argument, when given, names another pivora.exe to time (a Windows
+// path), so that two builds can be held against the same floor.
+int wmain(int argc, wchar_t** argv)
 {
+    const std::wstring pivora = argc > 1 ? argv[1] : HostPath(PIVORA_EXE);
     try {
-        const bool small = Measure(10, 21, 1);
-        const bool large = Measure(1000, 15, 5);
+        const bool small = Measure(pivora, 10, 21, 1);
+        const bool large = Measure(pivora, 1000, 15, 5);
         return small && large ? 0 : 1;
     } catch (const std::exception& error) {
         std::printf("switch_bench: %s\n", error.what());

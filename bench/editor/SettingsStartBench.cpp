@@ -96,10 +96,10 @@ Timing TimeUntilReady(const Program& program, int count)
     return {readyMs, endMs};
 }
 
-bool Measure(int count, int repetitions)
+bool Measure(const std::wstring& pivoraExe, int count, int repetitions)
 {
     ArrangeSettingsDevice(count);
-    const Program pivora{"pivora.exe -p0", L"\"" + HostPath(PIVORA_EXE) + L"\" -p0"};
+    const Program pivora{"pivora.exe -p0", L"\"" + pivoraExe + L"\" -p0"};
     const Program bare{"bare_settings.exe", L"\"" + HostPath(BARE_SETTINGS_EXE) + L"\""};
     // Untimed first runs bring the programs' files into the cache.
     TimeUntilReady(pivora, count);
@@ -128,11 +128,14 @@ bool Measure(int count, int repetitions)
 
 } // namespace
 
-int wmain()
+// The one argument, when given, names another pivora.exe to time (a Windows
+// path), so that two builds can be held against the same reference.
+int wmain(int argc, wchar_t** argv)
 {
+    const std::wstring pivora = argc > 1 ? argv[1] : HostPath(PIVORA_EXE);
     try {
-        const bool small = Measure(1000, 15);
-        const bool large = Measure(10000, 7);
+        const bool small = Measure(pivora, 1000, 15);
+        const bool large = Measure(pivora, 10000, 7);
         RemoveSettingsDevice();
         return small && large ? 0 : 1;
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
+#include "tests/support/TestWindows.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,13 @@ protected:
         m_watch.waitWindowGoneFirst = false;
     }
 
+    // A switch that ended before the wait picture's delay showed no picture.
+    void ExpectNoWaitPicture()
+    {
+        EXPECT_EQ(m_watch.waitWindow, nullptr) << "a quick switch showed the wait picture";
+        m_watch.waitWindow = nullptr;
+    }
+
     std::vector<DWORD> Enabled() const
     {
         std::vector<DWORD> values;
@@ -110,6 +118,25 @@ protected:
     INT_PTR m_result = 0;
 };
 
+// The application's delay for the wait picture, set for one test and put
+// back afterwards.
+class WaitPictureDelay {
+public:
+    explicit WaitPictureDelay(UINT delayMs) : m_saved(AfxGetApp()->m_waitPictureDelayMs)
+    {
+        AfxGetApp()->m_waitPictureDelayMs = delayMs;
+    }
+    ~WaitPictureDelay() { AfxGetApp()->m_waitPictureDelayMs = m_saved; }
+    WaitPictureDelay(const WaitPictureDelay&) = delete;
+    WaitPictureDelay& operator=(const WaitPictureDelay&) = delete;
+
+private:
+    UINT m_saved;
+};
+
+// Far longer than a switch of these tests' few items takes, even on a busy machine.
+constexpr UINT kLongerThanAQuickSwitchMs = 60000;
+
 TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
 {
     // The icons' order in the template (1000, 1001, 1002, 2, 1006) is not the profiles' order.
@@ -121,6 +148,7 @@ TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
         {IDC_PROFILE_BAR_PROFILE_2, {0, 1, 0, 0}},
         {IDC_PROFILE_BAR_PROFILE_3, {0, 0, 1, 1}},
     };
+    const WaitPictureDelay delay(kLongerThanAQuickSwitchMs);
     for (const auto& c : cases) {
         SCOPED_TRACE("icon " + std::to_string(c.icon));
         m_watch.refreshes = 0;
@@ -137,12 +165,13 @@ TEST_F(ProfileBarTest, EachProfileIconAppliesItsOwnProfile)
         EXPECT_FALSE(m_watch.visibleAtRefresh);
         EXPECT_TRUE(m_watch.waitCursorAtRefresh);
         EXPECT_FALSE(AfxGetApp()->IsWaitCursorShown());
-        ExpectWaitCursorShownMidScreen();
+        ExpectNoWaitPicture();
     }
 }
 
 TEST_F(ProfileBarTest, StartModesSwitchWithoutEverShowingTheBar)
 {
+    const WaitPictureDelay delay(kLongerThanAQuickSwitchMs);
     for (int mode : {1, 2, 3}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         m_watch.refreshes = 0;
@@ -152,9 +181,37 @@ TEST_F(ProfileBarTest, StartModesSwitchWithoutEverShowingTheBar)
         EXPECT_EQ(m_watch.refreshes, 1);
         EXPECT_FALSE(m_watch.everShown);
         EXPECT_EQ(Enabled()[mode - 1], 1u);
-        ExpectWaitCursorShownMidScreen();
+        ExpectNoWaitPicture();
     }
     EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 0, 1, 1}));
+}
+
+// A Today screen that takes a second to reload holds the refresh, and with it
+// the wait, for longer than the wait picture's delay: the picture shows, from
+// a tap and from a start mode alike.
+TEST_F(ProfileBarTest, ASwitchThatLastsShowsTheWaitPicture)
+{
+    ASSERT_LT(AfxGetApp()->m_waitPictureDelayMs, 1000u);
+    const TodayScreenWindow slowScreen({}, 1000);
+    const struct {
+        const char* what;
+        int mode;
+    } cases[] = {
+        {"a tap on Profile 2", -1},
+        {"start mode 2", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBar(c.mode, [&c](HWND bar) {
+            if (c.mode != -1)
+                return;
+            ASSERT_TRUE(WaitForVisible(&bar));
+            TapIcon(bar, IDC_PROFILE_BAR_PROFILE_2);
+        });
+        EXPECT_EQ(m_result, IDCANCEL);
+        EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 1, 0, 0}));
+        ExpectWaitCursorShownMidScreen();
+    }
 }
 
 TEST_F(ProfileBarTest, CloseEndsWithoutASwitch)

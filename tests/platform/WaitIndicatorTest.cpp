@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,6 +26,36 @@ BOOL CALLBACK CountIndicator(HWND window, LPARAM counted)
     return TRUE;
 }
 
+// Handles this thread's messages (the timers of a delayed picture among
+// them) until condition holds; false once timeoutMs have passed.
+bool HandleMessagesUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                    QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+void HandleMessagesFor(DWORD ms)
+{
+    HandleMessagesUntil([] { return false; }, ms);
+}
+
+int CountIndicators()
+{
+    int count = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountIndicator, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
 {
     CWaitIndicator indicator;
@@ -33,9 +64,7 @@ TEST(WaitIndicator, ShowsOnePictureMidScreenAboveAllThatTakesNoActivation)
     const HWND shown = ShownIndicator();
     ASSERT_NE(shown, nullptr) << "no visible indicator window";
 
-    int count = 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CountIndicator, reinterpret_cast<LPARAM>(&count));
-    EXPECT_EQ(count, 1) << "a second Show made a second window";
+    EXPECT_EQ(CountIndicators(), 1) << "a second Show made a second window";
 
     RECT rect{};
     ::GetWindowRect(shown, &rect);
@@ -72,6 +101,63 @@ TEST(WaitIndicator, HideTakesItAwayAndTheNextShowBringsItBack)
     indicator.Show();
     EXPECT_NE(ShownIndicator(), nullptr);
     indicator.Hide();
+}
+
+// The picture of a wait that lasts comes up once its delay has passed in
+// the thread's handling of messages, not before, and only once. (The timer
+// may come due a little before the clock shows the delay whole.)
+TEST(WaitIndicator, ShowAfterShowsThePictureOnceItsDelayHasPassed)
+{
+    constexpr DWORD kDelayMs = 300;
+    constexpr DWORD kClockSlackMs = 20;
+    CWaitIndicator indicator;
+    const ULONGLONG start = ::GetTickCount64();
+    indicator.ShowAfter(kDelayMs);
+    indicator.ShowAfter(kDelayMs);
+    EXPECT_EQ(ShownIndicator(), nullptr) << "shown before the thread handled a message";
+    ASSERT_TRUE(HandleMessagesUntil([] { return ShownIndicator() != nullptr; }, 10000))
+        << "not shown after its delay";
+    EXPECT_GE(::GetTickCount64() - start + kClockSlackMs, kDelayMs)
+        << "shown before its delay had passed";
+    HandleMessagesFor(kDelayMs * 2);
+    EXPECT_EQ(CountIndicators(), 1) << "the second ShowAfter made a second window";
+    indicator.ShowAfter(kDelayMs);
+    HandleMessagesFor(kDelayMs * 2);
+    EXPECT_EQ(CountIndicators(), 1) << "ShowAfter while shown made a second window";
+    indicator.Hide();
+    EXPECT_EQ(ShownIndicator(), nullptr);
+}
+
+// A wait that ends before the delay, by Hide or by the indicator's end,
+// shows no picture at all, even once the delay has long passed; Hide leaves
+// the indicator ready for the next wait.
+TEST(WaitIndicator, AWaitThatEndsBeforeItsDelayShowsNoPicture)
+{
+    constexpr DWORD kDelayMs = 50;
+    const struct {
+        const char* what;
+        bool destroy;
+    } cases[] = {
+        {"Hide", false},
+        {"the indicator's end", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto indicator = std::make_unique<CWaitIndicator>();
+        indicator->ShowAfter(kDelayMs);
+        if (c.destroy)
+            indicator.reset();
+        else
+            indicator->Hide();
+        HandleMessagesFor(kDelayMs * 4);
+        EXPECT_EQ(ShownIndicator(), nullptr);
+        if (indicator) {
+            indicator->ShowAfter(kDelayMs);
+            EXPECT_TRUE(HandleMessagesUntil([] { return ShownIndicator() != nullptr; }, 10000))
+                << "the next wait shows no picture";
+            indicator->Hide();
+        }
+    }
 }
 
 TEST(WaitIndicator, GoesWithItsOwnerOnItsThread)

@@ -19,7 +19,8 @@ void PrintTo(const Reload& reload, std::ostream* out)
     *out << " }";
 }
 
-TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items) : m_items(std::move(items))
+TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items, DWORD reloadMs)
+    : m_items(std::move(items)), m_reloadMs(reloadMs)
 {
     RegisterWindowClassOnce(kTodayScreenClass, Procedure, IDC_ARROW, COLOR_WINDOW);
     const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -62,8 +63,11 @@ LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM 
         for (const std::wstring& item : self->m_items)
             reload.enabled.push_back(
                 ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Enabled").dword);
-        const std::lock_guard lock(self->m_mutex);
-        self->m_reloads.push_back(reload);
+        {
+            const std::lock_guard lock(self->m_mutex);
+            self->m_reloads.push_back(reload);
+        }
+        ::Sleep(self->m_reloadMs);
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);

@@ -20,10 +20,11 @@ struct Reload {
 void PrintTo(const Reload& reload, std::ostream* out);
 
 // A hidden window standing in for the Today screen: on every WM_WININICHANGE
-// it reads the "Enabled" values of the given Today items.
+// it reads the "Enabled" values of the given Today items, and then takes
+// reloadMs more to handle it, as a screen that reloads slowly does.
 class TodayScreenWindow {
 public:
-    explicit TodayScreenWindow(std::vector<std::wstring> items);
+    explicit TodayScreenWindow(std::vector<std::wstring> items, DWORD reloadMs = 0);
     ~TodayScreenWindow();
     TodayScreenWindow(const TodayScreenWindow&) = delete;
     TodayScreenWindow& operator=(const TodayScreenWindow&) = delete;
@@ -34,6 +35,7 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     const std::vector<std::wstring> m_items;
+    const DWORD m_reloadMs;
     std::mutex m_mutex;
     std::vector<Reload> m_reloads;
     DWORD m_threadId = 0;
