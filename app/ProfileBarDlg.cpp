@@ -9,6 +9,17 @@
 #include "platform/WinApp.h"
 #include "res/resource.h"
 
+namespace {
+
+// Start modes 0..3 open Settings or switch without ever showing the bar; any
+// other value shows it.
+bool IsShownInMode(int mode)
+{
+    return mode < 0 || mode > 3;
+}
+
+} // namespace
+
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
     // Notification code 0 is a tap on an icon.
@@ -32,8 +43,13 @@ CProfileBarDlg::CProfileBarDlg(CWnd* parent) : CDialog(IDD_PROFILE_BAR, parent)
 BOOL CProfileBarDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_appIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_appIcon));
+    // The icons of a bar that is never shown (start modes 0..3) would be
+    // seen by nobody, and the X11 display makes pictures of them for its
+    // window manager, some milliseconds of a switch.
+    if (IsShownInMode(m_mode)) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_appIcon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_appIcon));
+    }
     CenterWindow();
     SetWindowText(L"Pivora");
     SHDoneButton(m_hWnd, SHDB_HIDE);
