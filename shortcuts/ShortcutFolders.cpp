@@ -6,6 +6,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 bool ListFolder(const std::wstring& pattern, const FolderVisitor& visit)
 {
@@ -34,78 +36,114 @@ std::wstring RelativeFolderPath(const std::wstring& path, const std::wstring& pr
     return path;
 }
 
-void InsertSorted(std::vector<std::wstring>& paths, std::wstring path)
+void SortFolderPaths(std::vector<std::wstring>& paths)
 {
-    const auto place = std::upper_bound(
-        paths.begin(), paths.end(), path,
-        [](const std::wstring& a, const std::wstring& b) { return CompareNames(a, b) < 0; });
-    paths.insert(place, std::move(path));
+    std::stable_sort(paths.begin(), paths.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareNames(a, b) < 0;
+    });
 }
 
 namespace {
 
-// A folder on the scan's way down, by the path the scan took to it.
-struct EnteredFolder {
-    std::wstring path;
-    std::optional<FileIdentity> identity;  // once looked up
-    bool looked = false;
+struct IdentityOrder {
+    bool operator()(const FileIdentity& a, const FileIdentity& b) const
+    {
+        return std::tie(a.volume, a.indexHigh, a.indexLow) <
+               std::tie(b.volume, b.indexHigh, b.indexLow);
+    }
 };
 
-// One scan: what it is given, and the folders entered on the way down to the
-// folder being listed, from the starting folder on. Only a way down that has
-// passed a link can come back to a folder on it (a folder reached by its
-// parent alone lies below every folder above it), so identities are looked
-// up below links only, and each folder's once: a tree without links costs no
-// lookup at all.
-struct FolderScan {
-    const std::wstring& programsPath;
-    const FolderListing& listFolder;
-    const FolderIdentityLookup& identify;
-    std::vector<std::wstring>& subfolders;
-    std::vector<EnteredFolder> entered;
+// A link met in a listing, to be entered once the tree's own folders are.
+struct MetLink {
+    std::wstring path;
+    int depth;  // the levels below the scan's start of the entries it holds
+};
 
-    const std::optional<FileIdentity>& LookUp(EnteredFolder& folder)
+// One scan. Within the tree's own folders, one path leads to each folder, so
+// until the first link is met the folders entered are only noted by path;
+// from then on every folder entered is known by its identity.
+class FolderScan {
+public:
+    FolderScan(const std::wstring& programsPath, const FolderListing& listFolder,
+               const FolderIdentityLookup& identify, std::vector<std::wstring>& subfolders)
+        : m_programsPath(programsPath), m_listFolder(listFolder), m_identify(identify),
+          m_subfolders(subfolders)
     {
-        if (!folder.looked) {
-            folder.identity = identify(folder.path);
-            folder.looked = true;
+    }
+
+    void Run(const std::wstring& start)
+    {
+        m_enteredPaths.push_back(start);
+        List(start, 1);
+        // The links met while their folders are entered are taken in turn
+        // after them, so each link's subtree, too, goes under the first path.
+        while (!m_links.empty() && !Full()) {
+            std::vector<MetLink> links = std::move(m_links);
+            m_links.clear();
+            std::stable_sort(links.begin(), links.end(), [](const MetLink& a, const MetLink& b) {
+                return CompareNames(a.path, b.path) < 0;
+            });
+            for (const MetLink& link : links) {
+                if (Full())
+                    break;
+                if (FirstEntry(link.path))
+                    List(link.path + L'\\', link.depth + 1);
+            }
         }
-        return folder.identity;
     }
 
-    bool IsOnTheWayDown(const std::optional<FileIdentity>& identity)
+private:
+    bool Full() const { return m_subfolders.size() >= kMaxFolderEntries; }
+
+    // Notes a folder that is entered; false when it was entered before.
+    bool FirstEntry(const std::wstring& path)
     {
-        if (!identity)
-            return false;
-        for (EnteredFolder& folder : entered)
-            if (LookUp(folder) == identity)
-                return true;
-        return false;
+        if (!m_linkMet) {
+            m_enteredPaths.push_back(path);
+            return true;
+        }
+        if (!m_identified) {
+            for (const std::wstring& entered : m_enteredPaths)
+                if (const std::optional<FileIdentity> identity = m_identify(entered))
+                    m_entered.insert(*identity);
+            m_enteredPaths.clear();
+            m_identified = true;
+        }
+        const std::optional<FileIdentity> identity = m_identify(path);
+        return !identity || m_entered.insert(*identity).second;
     }
 
-    // Lists folder, whose entries lie depth levels below the scan's start;
-    // throughLink tells whether the way down to it passed a link.
-    void List(const std::wstring& folder, int depth, bool throughLink)
+    // Lists folder, whose entries lie depth levels below the scan's start,
+    // and enters the folders of the tree's own below it.
+    void List(const std::wstring& folder, int depth)
     {
-        listFolder(folder + L"*.*", [&](const FolderEntry& entry) {
-            if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || entry.name == L"." ||
-                entry.name == L"..")
+        m_listFolder(folder + L"*.*", [&](const FolderEntry& entry) {
+            if (Full() || (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+                entry.name == L"." || entry.name == L"..")
                 return;
             std::wstring path = folder;
             path += entry.name;
-            InsertSorted(subfolders, RelativeFolderPath(path, programsPath));
+            m_subfolders.push_back(RelativeFolderPath(path, m_programsPath));
             if (depth == kMaxFolderDepth)
                 return;
-            EnteredFolder next{path, std::nullopt, false};
-            const bool belowLink =
-                throughLink || (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-            if (belowLink && IsOnTheWayDown(LookUp(next)))
-                return;
-            entered.push_back(std::move(next));
-            List(path + L'\\', depth + 1, belowLink);
-            entered.pop_back();
+            if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                m_links.push_back({std::move(path), depth});
+                m_linkMet = true;
+            } else if (FirstEntry(path)) {
+                List(path + L'\\', depth + 1);
+            }
         });
     }
+
+    const std::wstring& m_programsPath;
+    const FolderListing& m_listFolder;
+    const FolderIdentityLookup& m_identify;
+    std::vector<std::wstring>& m_subfolders;
+    std::vector<MetLink> m_links;
+    std::vector<std::wstring> m_enteredPaths;
+    std::set<FileIdentity, IdentityOrder> m_entered;
+    bool m_linkMet = false;
+    bool m_identified = false;
 };
 
 } // namespace
@@ -114,9 +152,8 @@ void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath
                     const FolderListing& listFolder, const FolderIdentityLookup& identify,
                     std::vector<std::wstring>& subfolders)
 {
-    FolderScan scan{programsPath, listFolder, identify, subfolders, {}};
-    scan.entered.push_back({folder, std::nullopt, false});
-    scan.List(folder, 1, false);
+    FolderScan(programsPath, listFolder, identify, subfolders).Run(folder);
+    SortFolderPaths(subfolders);
 }
 
 std::wstring ComposeShortcutPath(int selection, const std::wstring& entryText,

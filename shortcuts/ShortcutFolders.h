@@ -51,6 +51,13 @@ using FolderIdentityLookup = std::function<std::optional<FileIdentity>(const std
 // holding the screen, whatever length of path the host allows.
 inline constexpr int kMaxFolderDepth = 128;
 
+// The most folders that the scan lists. A Start menu holds a few dozen
+// folders, a crowded one a few hundred; a scan that reaches this many has met
+// a link to somewhere far larger, such as a drive's root, and ends there with
+// the folders that it has. Each folder costs about a millisecond here once a
+// link has been met, so the dialog still comes up within a second or two.
+inline constexpr size_t kMaxFolderEntries = 1000;
+
 // Each folder that the shell defines with a non-empty path replaces its
 // member, with a backslash appended; the two lookups are independent.
 void QueryShellFolderPaths(const SpecialFolderLookup& lookup, std::wstring& startMenuPath,
@@ -62,20 +69,24 @@ void QueryShellFolderPaths(const SpecialFolderLookup& lookup, std::wstring& star
 // folder comes back unchanged.
 std::wstring RelativeFolderPath(const std::wstring& path, const std::wstring& programsPath);
 
-// Inserts path into the sorted paths before the first one that compares
-// greater with CompareNames, behind those equal to it.
-void InsertSorted(std::vector<std::wstring>& paths, std::wstring path);
+// Sorts paths by CompareNames; paths that compare equal keep their order, as
+// each new path goes behind those equal to it in the device's list.
+void SortFolderPaths(std::vector<std::wstring>& paths);
 
 // Adds every folder below folder (a path ending in a backslash, at or below
-// programsPath) to subfolders, relative to programsPath and in sorted order.
-// Every entry marked FILE_ATTRIBUTE_DIRECTORY counts, hidden and system ones
-// included; the listing's "." and ".." do not. A folder that is a link (or a
-// junction) is entered like any other, so its subtree is listed below the
-// link's own path; but a folder whose identity is that of a folder already
-// entered on the way down, the starting folder included, is listed and not
-// entered, so a link back up the tree ends there. Identities are looked up
-// only below links. Folders kMaxFolderDepth levels down are listed and not
-// entered. A folder that cannot be listed adds nothing below it.
+// programsPath) to subfolders, relative to programsPath, and sorts them
+// (SortFolderPaths). Every entry marked FILE_ATTRIBUTE_DIRECTORY counts,
+// hidden and system ones included; the listing's "." and ".." do not. Each
+// folder is entered at most once, whatever the number of paths to it: the
+// tree's own folders first, then the folders that links (and junctions) lead
+// to, the links in sorted order, link by link. A link to a folder that was
+// entered already, the starting folder included, is listed and not entered;
+// a link to a folder elsewhere shows its subtree below the link's own path.
+// Folders are told apart by their identities, which are looked up only once
+// the scan has met a link. Folders kMaxFolderDepth levels down are listed and
+// not entered; the scan ends once it has listed kMaxFolderEntries folders. A
+// folder that cannot be listed adds nothing below it; one whose identity
+// cannot be looked up is entered.
 void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
                     const FolderListing& listFolder, const FolderIdentityLookup& identify,
                     std::vector<std::wstring>& subfolders);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -130,7 +131,7 @@ TEST(ScanSubfolders, ListsHiddenAndSystemFolders)
 }
 
 // Trees with folder links, made by the build.
-TEST(ScanSubfolders, EntersALinkButNeverAFolderAlreadyOnTheWayDown)
+TEST(ScanSubfolders, EntersEachFolderOnceAndALinkToAFolderElsewhere)
 {
     const struct {
         const char* what;
@@ -138,16 +139,18 @@ TEST(ScanSubfolders, EntersALinkButNeverAFolderAlreadyOnTheWayDown)
         const wchar_t* link;
         Paths expected;
     } cases[] = {
-        {"Tools\\Games, a link to the folder Games beside Tools, shows its subtree",
+        {"Tools\\Games, a link to the folder Games beside Tools, is listed, not entered",
          PIVORA_SIBLING_LINK_TREE, L"Tools\\Games",
          {L"Games", L"Games\\Cards", L"Games\\Cards\\Old", L"Tools", L"Tools\\Games",
-          L"Tools\\Games\\Cards", L"Tools\\Games\\Cards\\Old", L"Tools\\Net"}},
+          L"Tools\\Net"}},
         {"Games\\Back, a link to Programs, Games\\Cards\\Up, one to Games, and Left\\ToRight "
-         "and Right\\ToLeft, links to each other, end where they lead back",
+         "and Right\\ToLeft, links to each other, are listed, not entered",
          PIVORA_LINK_TREE, L"Games\\Back",
          {L"Games", L"Games\\Back", L"Games\\Cards", L"Games\\Cards\\Up", L"Left",
-          L"Left\\ToRight", L"Left\\ToRight\\ToLeft", L"Right", L"Right\\ToLeft",
-          L"Right\\ToLeft\\ToRight"}},
+          L"Left\\ToRight", L"Right", L"Right\\ToLeft"}},
+        {"Tools\\Shared, a link to a folder beside Programs, shows its subtree",
+         PIVORA_OUTSIDE_LINK_TREE, L"Tools\\Shared",
+         {L"Tools", L"Tools\\Shared", L"Tools\\Shared\\Cards", L"Tools\\Shared\\Cards\\Old"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +158,35 @@ TEST(ScanSubfolders, EntersALinkButNeverAFolderAlreadyOnTheWayDown)
         ASSERT_TRUE(IsLink(programs + c.link)) << "the link tree is missing: " << c.tree;
         EXPECT_EQ(ScanRealTree(programs), c.expected);
     }
+}
+
+// Each of the 20 folders of the tree holds two links, a and b, to the next:
+// 2^20 paths lead to the last one. Each folder is entered once, through a.
+TEST(ScanSubfolders, EntersAFolderOnceWhateverTheNumberOfPathsToIt)
+{
+    Paths expected;
+    std::wstring down;
+    for (int level = 0; level < 20; ++level) {
+        expected.push_back(down + L"a");
+        expected.push_back(down + L"b");
+        down += L"a\\";
+    }
+    SortFolderPaths(expected);
+    EXPECT_EQ(ScanRealTree(ProgramsOfBuiltTree(PIVORA_DOUBLED_LINK_TREE)), expected);
+}
+
+// Programs\Root is a link to the host's root, which holds far more folders
+// than the list does: the scan ends with as many as the list holds.
+TEST(ScanSubfolders, ALinkToTheRootEndsWithAFullList)
+{
+    const std::wstring programs = ProgramsOfBuiltTree(PIVORA_ROOT_LINK_TREE);
+    ASSERT_TRUE(IsLink(programs + L"Root"));
+    const Paths scanned = ScanRealTree(programs);
+    EXPECT_EQ(scanned.size(), kMaxFolderEntries);
+    EXPECT_TRUE(std::is_sorted(scanned.begin(), scanned.end(), [](const auto& a, const auto& b) {
+        return CompareNames(a, b) < 0;
+    }));
+    EXPECT_NE(std::find(scanned.begin(), scanned.end(), L"Root"), scanned.end());
 }
 
 // The build made a tree of 2,000 levels below Programs, each folder named "a".
@@ -213,9 +245,9 @@ TEST(ScanSubfolders, PutsAFolderBehindTheOnesEqualToIt)
     }
 }
 
-// The binary search must find the place that the device's linear search finds:
-// before the first element that compares greater.
-TEST(InsertSorted, FindsThePlaceOfTheLinearSearch)
+// The sort must give the order of the device's list, where each path goes
+// before the first one that compares greater, behind those equal to it.
+TEST(SortFolderPaths, GivesTheOrderOfTheDevicesInsertion)
 {
     std::mt19937 random(20260);
     const wchar_t letters[] = L"aAbB2\\ _";
@@ -224,12 +256,13 @@ TEST(InsertSorted, FindsThePlaceOfTheLinearSearch)
         std::wstring path;
         for (int length = 1 + static_cast<int>(random() % 6); length > 0; --length)
             path += letters[random() % 8];
-        InsertSorted(sorted, path);
+        sorted.push_back(path);
         auto place = reference.begin();
         while (place != reference.end() && CompareNames(path, *place) >= 0)
             ++place;
         reference.insert(place, path);
     }
+    SortFolderPaths(sorted);
     EXPECT_EQ(sorted, reference);
 }
 
