@@ -42,5 +42,8 @@ std::optional<ShortcutTarget> SplitShortcutTarget(const std::wstring& target);
 // the system's ANSI code page) is written in its short form, which names the
 // same file. A file already at path is replaced in one step once the new link
 // is whole, and stays as it was otherwise. Answers true only when the link at
-// path starts target; nothing of a failed attempt is left behind.
+// path starts target; nothing of a failed attempt is left behind. The new
+// link is made under a free name beside the old one first; such files that
+// earlier writers left in the folder, killed before they ended, go first
+// when no one holds them.
 bool WriteShortcutFile(const std::wstring& path, const std::wstring& target);

@@ -256,3 +256,52 @@ TEST(WriteShortcutFile, AnswersFalseWhenTheLinkCannotBeWrittenThere)
     EXPECT_NE(::GetFileAttributesW(aFolder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_EQ(FileNamesIn(folder.Path()), Names{});
 }
+
+// Leftovers of earlier writers that were killed: the name that this process
+// id was given to claim before (a fresh Wine hands the same ids out again)
+// never stops the next link. A leftover that is plainly a new link of ours,
+// empty or a link, and that no one holds, goes when the next link is
+// written; every other file stays.
+TEST(WriteShortcutFile, ALeftoverNeverStopsALinkAndGoesOnceNoOneHoldsIt)
+{
+    ScratchFolder folder;
+    const std::wstring path = folder.Path() + L"\\Pivora Profile 1.lnk";
+    ASSERT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p3"));
+    const std::string link = ReadFileBytes(path);
+    ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    wchar_t ownOldName[16] = L"";
+    ::wsprintfW(ownOldName, L"~%lx.tmp", ::GetCurrentProcessId());
+
+    const struct {
+        std::wstring name;
+        std::string content;
+        bool held;
+        bool stays;
+    } files[] = {
+        {ownOldName, "", false, false},
+        {L"~0badcafe.tmp", link, false, false},
+        {L"~1234abcd.tmp", "", true, true},
+        {L"~0000beef.tmp", "not a link", false, true},
+        {L"~notours.tmp", "", false, true},
+        {L"~0badcafe0.tmp", "", false, true},
+        {L"notes.tmp", "", false, true},
+    };
+    std::vector<HANDLE> held;
+    Names staying{L"Pivora Profile 1.lnk"};
+    for (const auto& file : files) {
+        const std::wstring made = folder.MakeFile(file.name, file.content);
+        if (file.held)
+            held.push_back(::CreateFileW(made.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+        if (file.stays)
+            staying.push_back(file.name);
+    }
+    std::sort(staying.begin(), staying.end());
+
+    EXPECT_TRUE(WriteShortcutFile(path, Quoted(OwnPath()) + L" -p1"));
+    for (const HANDLE handle : held)
+        ::CloseHandle(handle);
+    ExpectLink(path, OwnPath(), L"-p1");
+    EXPECT_EQ(FileNamesIn(folder.Path()), staying);
+}
