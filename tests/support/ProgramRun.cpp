@@ -14,10 +14,14 @@
 
 namespace {
 
-bool IsWaitCursorWindow(HWND window)
+// The wait cursor's window, or a window already gone when its class is asked
+// for: one that a search saw visible and that went at once after, as the wait
+// cursor's does when a short wait ends, is not a window the user saw.
+bool IsWaitCursorOrGone(HWND window)
 {
     wchar_t name[64] = L"";
-    ::GetClassNameW(window, name, 64);
+    if (::GetClassNameW(window, name, 64) == 0)
+        return true;
     return lstrcmpW(name, kWaitIndicatorClass) == 0;
 }
 
@@ -90,14 +94,14 @@ HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)
     return FindAnyWindow([&processIds](HWND window) {
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
-        return !IsWaitCursorWindow(window) &&
+        return !IsWaitCursorOrGone(window) &&
                std::find(processIds.begin(), processIds.end(), owner) == processIds.end();
     });
 }
 
 VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
     : VisibleWindowWatch([processId] {
-          return FindProcessWindow(processId, [](HWND window) { return !IsWaitCursorWindow(window); });
+          return FindProcessWindow(processId, [](HWND window) { return !IsWaitCursorOrGone(window); });
       })
 {
 }
