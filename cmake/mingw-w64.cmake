@@ -13,3 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Without the mingw runtime linked in, an exe exits with code 53 under Wine.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Every program is linked by lld, through the driver (cmake/link-lld.sh), so
+# that the linker drops the functions that nothing calls.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/link-lld.sh)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/link-lld.sh)
