@@ -10,6 +10,10 @@
 # with the function. This gcc cannot select lld itself (-fuse-ld=lld names a
 # linker file that Debian does not ship).
 set -euo pipefail
+if [ $# -eq 0 ] || [ ! -x "$1" ] || [ -d "$1" ]; then
+    echo "usage: cmake/link-lld.sh DRIVER ARG...  (a gcc driver and its link arguments)" >&2
+    exit 2
+fi
 # The driver hands what it read from a response file (@FILE) on in a file of
 # its own, which -### does not write: the files are read here.
 driver=()

@@ -10,7 +10,7 @@ source=$1 build=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/tree
-for file in .ci/run bench/run.sh cmake/ensure-packages.sh cmake/map-sizes.sh \
+for file in .ci/run bench/run.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
     cmake/wine-prefix.sh host/demo/device.sh host/demo/device.reg host/demo/session.sh \
     host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
     tests/shortcuts/run-relocated.sh; do
@@ -62,6 +62,8 @@ expect_usage "$copy/bench/run.sh" "$fake_build" more
 expect_usage "$copy/bench/run.sh" "$scratch/no-such-build"
 expect_usage "$copy/cmake/ensure-packages.sh"
 expect_usage "$copy/cmake/ensure-packages.sh" 'no such package!'
+expect_usage "$copy/cmake/link-lld.sh"
+expect_usage "$copy/cmake/link-lld.sh" "$scratch/no-such-driver" -o x.exe
 expect_usage "$copy/cmake/map-sizes.sh"
 expect_usage "$copy/cmake/map-sizes.sh" "$scratch/no-such.map"
 expect_usage "$copy/cmake/wine-prefix.sh"
