@@ -19,7 +19,9 @@ inline constexpr size_t kMaxBroadcastSenders = 32;
 // have passed since the call. A window's thread handles one sent message at
 // a time, so the windows of one thread get it one after another. While it
 // waits, the calling thread handles the messages sent to it (its own windows
-// get theirs at once); its posted messages stay queued. lParam must stay
+// get theirs at once); its posted messages stay queued. While no sending
+// thread can be made at all, the waiting thread sends itself, so that no
+// window goes without, and its wait may then outlast waitMs. lParam must stay
 // valid until FinishBroadcasts has returned: a number, or data that lives as
 // long as the process.
 void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, DWORD deliverMs);
