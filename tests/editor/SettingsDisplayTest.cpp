@@ -97,36 +97,6 @@ TEST(SettingsDisplayTest, DialogFollowsARealChangeOfBothScreenDimensions)
     ExpectLaidOut(session);
 }
 
-// Sets the work area for its lifetime and tells every window, as the shell
-// does when a panel of its own comes or goes.
-class WorkAreaChange {
-public:
-    explicit WorkAreaChange(RECT area) : m_previous(WorkAreaOf(nullptr))
-    {
-        m_changed = Set(area);
-    }
-    ~WorkAreaChange()
-    {
-        if (m_changed)
-            Set(m_previous);
-    }
-    WorkAreaChange(const WorkAreaChange&) = delete;
-    WorkAreaChange& operator=(const WorkAreaChange&) = delete;
-
-    bool Changed() const { return m_changed; }
-
-private:
-    // Wine tells the windows only when the change is also to be stored.
-    static bool Set(RECT area)
-    {
-        return ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &area,
-                                       SPIF_SENDCHANGE | SPIF_UPDATEINIFILE) != FALSE;
-    }
-
-    RECT m_previous;
-    bool m_changed = false;
-};
-
 // The screen stays as it is; the dialog and its menu bar follow the work
 // area, and the dialog's controls fit the dialog's new size.
 TEST(SettingsDisplayTest, DialogFollowsAChangeOfTheWorkArea)

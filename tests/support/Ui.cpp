@@ -1,5 +1,7 @@
 #include "tests/support/Ui.h"
 
+#include "platform/Metrics.h"
+
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -254,4 +256,26 @@ RECT ChildRect(HWND control)
     RECT rect = WindowRect(control);
     ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+namespace {
+
+// Wine tells the windows only when the change is also to be stored.
+bool SetWorkArea(RECT area)
+{
+    return ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &area,
+                                   SPIF_SENDCHANGE | SPIF_UPDATEINIFILE) != FALSE;
+}
+
+} // namespace
+
+WorkAreaChange::WorkAreaChange(RECT area) : m_previous(WorkAreaOf(nullptr))
+{
+    m_changed = SetWorkArea(area);
+}
+
+WorkAreaChange::~WorkAreaChange()
+{
+    if (m_changed)
+        SetWorkArea(m_previous);
 }

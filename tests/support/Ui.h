@@ -96,3 +96,20 @@ RECT ClientRect(HWND window);
 RECT ScreenClientRect(HWND window);
 // A control's outer rectangle in its dialog's client coordinates.
 RECT ChildRect(HWND control);
+
+// Sets the work area for its lifetime and tells every window, as the shell
+// does when a panel of its own comes or goes. The work area belongs to the
+// whole session: a test that changes it runs alone.
+class WorkAreaChange {
+public:
+    explicit WorkAreaChange(RECT area);
+    ~WorkAreaChange();
+    WorkAreaChange(const WorkAreaChange&) = delete;
+    WorkAreaChange& operator=(const WorkAreaChange&) = delete;
+
+    bool Changed() const { return m_changed; }
+
+private:
+    RECT m_previous;
+    bool m_changed = false;
+};
