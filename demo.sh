@@ -19,7 +19,7 @@ fi
 source host/demo/device.sh
 device_select "$device"
 cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools lld wine64 \
-    googletest xvfb xauth x11-utils imagemagick
+    googletest xvfb xauth x11-utils imagemagick fonts-wine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target pivora today tap
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

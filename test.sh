@@ -9,7 +9,7 @@ if [ $# -ne 0 ]; then
 fi
 cd "$(dirname "$0")"
 cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
-    mingw-w64-tools lld wine64 wine32:i386 googletest xvfb
+    mingw-w64-tools lld wine64 wine32:i386 googletest xvfb fonts-wine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
 # The two suites run on Wine servers, and so desktops, of their own: each

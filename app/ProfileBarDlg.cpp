@@ -5,9 +5,12 @@
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 #include "platform/MessageBox.h"
+#include "platform/Metrics.h"
 #include "platform/Shell.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,8 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
         OnMessage(kSwitchEndedMessage, &CProfileBarDlg::OnSwitchEnded),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
         OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
+        OnMessage(WM_PAINT, &CProfileBarDlg::OnPaint),
+        OnMessage(WM_PRINTCLIENT, &CProfileBarDlg::OnPrintClient),
     };
     return map;
 }
@@ -73,6 +78,8 @@ BOOL CProfileBarDlg::OnInitDialog()
     default:
         m_profilesRead = LoadBarProfiles();
         SizeToIcons();
+        MarkActiveProfile();
+        FocusIcon(m_activeIcon ? m_activeIcon : IDC_PROFILE_BAR_PROFILE_1);
         m_autoClose = TRUE;
         return TRUE;
     }
@@ -90,6 +97,162 @@ void CProfileBarDlg::SizeToIcons()
     const int cx = (first.left - bar.left) + (close.right - bar.left);
     const int cy = (first.top - bar.top) + (first.bottom - bar.top);
     SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE);
+}
+
+namespace {
+
+// The pressed look: the highlight colour, lightened into the bar's face.
+COLORREF PressedColour()
+{
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const auto mix = [](BYTE a, BYTE b) { return static_cast<BYTE>((a * 2 + b * 3) / 5); };
+    return RGB(mix(GetRValue(highlight), GetRValue(face)),
+               mix(GetGValue(highlight), GetGValue(face)),
+               mix(GetBValue(highlight), GetBValue(face)));
+}
+
+int ProfileIcon(int index)
+{
+    return CProfileBarDlg::kIconsOnScreen[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+// Only the bar that is shown reads which profile is on: a start mode reads
+// nothing beyond the profiles it applies.
+void CProfileBarDlg::MarkActiveProfile()
+{
+    const int active = FindActiveProfile();
+    m_activeIcon = IsProfileIndex(active) ? ProfileIcon(active) : 0;
+    if (!m_pressedBrush)
+        m_pressedBrush.Reset(::CreateSolidBrush(PressedColour()));
+    RedrawMarks();
+}
+
+// An icon fills its background before it draws itself: the active one with
+// the pressed look.
+HBRUSH CProfileBarDlg::OnCtlColor(HDC dc, HWND control, UINT ctlType)
+{
+    if (ctlType != CTLCOLOR_STATIC || !m_activeIcon || !m_pressedBrush ||
+        control != GetDlgItem(m_activeIcon).m_hWnd)
+        return nullptr;
+    ::SetBkColor(dc, PressedColour());
+    return m_pressedBrush.Get();
+}
+
+// An icon's place in the bar's client area.
+RECT CProfileBarDlg::IconRect(int icon) const
+{
+    RECT rect{};
+    GetDlgItem(icon).GetWindowRect(&rect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The pressed look fills the active icon's place, under the icon (which
+// fills its own background with it too). The focus frame lies just outside
+// the focused icon, in the margin around it.
+void CProfileBarDlg::DrawMarks(HDC dc) const
+{
+    if (m_activeIcon && m_pressedBrush) {
+        const RECT active = IconRect(m_activeIcon);
+        ::FillRect(dc, &active, m_pressedBrush.Get());
+    }
+    if (!GetDlgItem(m_focusedIcon).m_hWnd)
+        return;
+    const RECT icon = IconRect(m_focusedIcon);
+    const int thickness = ScaleToScreen(kFocusFrameAt96Dpi);
+    const HBRUSH brush = ::GetSysColorBrush(COLOR_HIGHLIGHT);
+    const RECT sides[] = {
+        {icon.left - thickness, icon.top - thickness, icon.right + thickness, icon.top},
+        {icon.left - thickness, icon.bottom, icon.right + thickness, icon.bottom + thickness},
+        {icon.left - thickness, icon.top, icon.left, icon.bottom},
+        {icon.right, icon.top, icon.right + thickness, icon.bottom},
+    };
+    for (const RECT& side : sides)
+        ::FillRect(dc, &side, brush);
+}
+
+void CProfileBarDlg::OnPaint(WPARAM, LPARAM)
+{
+    PAINTSTRUCT paint{};
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    DrawMarks(dc);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+void CProfileBarDlg::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    DrawMarks(reinterpret_cast<HDC>(wParam));
+}
+
+void CProfileBarDlg::RedrawMarks() const
+{
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The icon takes the keyboard focus too. Before the bar shows, the dialog
+// manager would give the focus to its first tab stop: the move is queued
+// behind the showing.
+void CProfileBarDlg::FocusIcon(int icon)
+{
+    m_focusedIcon = icon;
+    ::PostMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(icon).m_hWnd),
+                   TRUE);
+    RedrawMarks();
+}
+
+void CProfileBarDlg::MoveFocus(int step)
+{
+    const auto at = std::ranges::find(kIconsOnScreen, m_focusedIcon);
+    const int count = static_cast<int>(kIconsOnScreen.size());
+    const int index = at == kIconsOnScreen.end() ? 0 : static_cast<int>(at - kIconsOnScreen.begin());
+    FocusIcon(kIconsOnScreen[static_cast<size_t>((index + step + count) % count)]);
+}
+
+// As the icon reports a tap.
+void CProfileBarDlg::PickIcon(int icon)
+{
+    SendMessage(WM_COMMAND, MAKEWPARAM(icon, STN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(icon).m_hWnd));
+}
+
+BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN)
+        return FALSE;
+    switch (msg->wParam) {
+    case VK_LEFT:
+    case VK_UP:
+        MoveFocus(-1);
+        return TRUE;
+    case VK_RIGHT:
+    case VK_DOWN:
+        MoveFocus(1);
+        return TRUE;
+    case VK_TAB:
+        MoveFocus(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return TRUE;
+    case VK_RETURN:
+        PickIcon(m_focusedIcon);
+        return TRUE;
+    case VK_ESCAPE:
+        OnCancel();
+        return TRUE;
+    case '1':
+    case '2':
+    case '3':
+        PickIcon(ProfileIcon(static_cast<int>(msg->wParam - '1')));
+        return TRUE;
+    case VK_NUMPAD1:
+    case VK_NUMPAD2:
+    case VK_NUMPAD3:
+        PickIcon(ProfileIcon(static_cast<int>(msg->wParam - VK_NUMPAD1)));
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 // Taps and commands that were queued before the bar hid itself still come in
@@ -122,13 +285,15 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
 }
 
 // Afterwards the open bar reads the store again, so that a pick applies what
-// was just saved.
+// was just saved, and marks the profile that is on now.
 void CProfileBarDlg::OnSettings()
 {
     if (m_switchStarted)
         return;
     RunSettings();
     m_profilesRead = LoadBarProfiles();
+    if (IsWindowVisible())
+        MarkActiveProfile();
     m_autoClose = TRUE;
 }
 

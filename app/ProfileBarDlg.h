@@ -2,7 +2,10 @@
 
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
+#include "platform/Handle.h"
+#include "res/resource.h"
 
+#include <array>
 #include <atomic>
 #include <optional>
 
@@ -11,6 +14,13 @@
 // bar's run when the Today screen has been refreshed. The open bar ends when
 // it loses activation. Once a switch has started, only the worker ends the
 // run, and the bar outlives the worker.
+//
+// The open bar marks the active profile (the one whose switch would change
+// nothing) with a pressed look, and the focused icon with a frame, both drawn
+// at the screen's dots per inch. The device's buttons work it: Left, Right,
+// Up, Down and Tab move the focus along the icons in their order on the
+// screen, Enter picks the focused icon as a tap would, 1, 2 and 3 pick that
+// profile, and Escape ends the bar as Close does.
 class CProfileBarDlg : public CDialog {
 public:
     explicit CProfileBarDlg(CWnd* parent = nullptr);
@@ -33,9 +43,21 @@ public:
     // ends the run.
     void EndSwitch(bool switched);
 
+    // The device's buttons, taken before the dialog manager sees them.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The icons in their order on the screen, from the left.
+    static constexpr std::array<int, 5> kIconsOnScreen = {
+        IDC_PROFILE_BAR_PROFILE_1, IDC_PROFILE_BAR_PROFILE_2, IDC_PROFILE_BAR_PROFILE_3,
+        IDC_PROFILE_BAR_SETTINGS, IDCANCEL};
+
+    // Thickness of the focus frame, in pixels at 96 dots per inch.
+    static constexpr int kFocusFrameAt96Dpi = 2;
+
 protected:
     BOOL OnInitDialog() override;
     std::span<const MessageMapEntry> GetMessageMap() const override;
+    HBRUSH OnCtlColor(HDC dc, HWND control, UINT ctlType) override;
 
 private:
     void OnProfile1() { StartProfileSwitch(1); }
@@ -45,10 +67,25 @@ private:
     void OnSwitchEnded(WPARAM switched, LPARAM lParam);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
+    void OnPaint(WPARAM wParam, LPARAM lParam);
+    void OnPrintClient(WPARAM wParam, LPARAM lParam);
 
     void RunSettings();
     void StartProfileSwitch(int profile);
     void SizeToIcons();
+    void MarkActiveProfile();
+    void FocusIcon(int icon);
+    void MoveFocus(int step);
+    void PickIcon(int icon);
+    void DrawMarks(HDC dc) const;
+    RECT IconRect(int icon) const;
+    void RedrawMarks() const;
+
+    // The icon of the active profile (0 for none) and the focused icon.
+    int m_activeIcon = 0;
+    int m_focusedIcon = IDC_PROFILE_BAR_PROFILE_1;
+    // The active icon's background: the pressed look.
+    CBrushHandle m_pressedBrush;
 
     // The bar's private message by which the worker's end reaches its thread;
     // wParam: whether the profile was switched.

@@ -2,10 +2,33 @@
 
 #include "app/ProfileBarDlg.h"
 #include "app/StartMode.h"
+#include "platform/SingleInstance.h"
 
+namespace {
+
+// Held by the Pivora that shows a window, for its whole life.
+const wchar_t kInstanceName[] = L"Pivora.Instance";
+// How long a second start waits for the running Pivora to show its window
+// (one that is still starting has none yet) before it starts on its own.
+constexpr DWORD kInstanceWaitMs = 5000;
+
+// The bar, and Settings over it, show a window; a profile switch shows none.
+bool ShowsWindow(StartMode mode)
+{
+    return mode < 1 || mode > 3;
+}
+
+} // namespace
+
+// Two editors of the store would undo each other's saves: a start that would
+// show a window brings the running Pivora's front window forward instead and
+// ends. Switches run one after another, as many as are started.
 BOOL CSwitcherApp::InitInstance()
 {
     const StartMode mode = ParseStartMode(m_lpCmdLine);
+    CSingleInstance instance(kInstanceName);
+    if (ShowsWindow(mode) && !instance.Claim(kInstanceWaitMs))
+        return FALSE;
     CProfileBarDlg bar(nullptr);
     bar.m_bFullScreen = false;
     bar.m_mode = mode;

@@ -37,12 +37,55 @@ bool NameBefore(const TodayItemName& a, const TodayItemName& b)
     return CompareNames(a, b) < 0;
 }
 
+// Which of the rows (in display order) a profile names at least once.
+std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile)
+{
+    ProfileList names = profile;
+    std::ranges::sort(names, NameBefore);
+    std::vector<bool> named;
+    for (const TodayItemName& row : rows)
+        named.push_back(std::ranges::binary_search(names, row, NameBefore));
+    return named;
+}
+
+// What a profile that held `held` becomes when the rows are committed with
+// these checks: the texts of the checked rows, in the displayed order, each
+// once, followed by the names it held that match no row, in their order.
+// Those are items the user could not see, so could not uncheck: one not
+// offered ("Pocket MSN"), not installed, or with its library away for now
+// (on a storage card out of its slot).
+ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
+                             const ProfileList& held)
+{
+    ProfileList committed;
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (checked[row])
+            committed.push_back(rows[row]);
+    ProfileList sortedRows = rows;
+    std::ranges::sort(sortedRows, NameBefore);
+    for (const TodayItemName& name : held)
+        if (!std::ranges::binary_search(sortedRows, name, NameBefore))
+            committed.push_back(name);
+    return committed;
+}
+
+// Each profile as a commit of its own checks leaves it: a profile stored in
+// another order, or with a name twice, is not changed by being shown.
+ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles)
+{
+    ProfileSet committed;
+    for (int index = 0; index < kProfileCount; ++index)
+        committed[index] =
+            CommittedProfile(rows, RowsNamedBy(rows, profiles[index]), profiles[index]);
+    return committed;
+}
+
 } // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
-    // Notification code 0 is a menu item; Close (IDCANCEL) and IDOK end the
-    // run through the base dialog, with no commit and no save.
+    // Notification code 0 is a menu item; Close (IDCANCEL) and IDOK reach
+    // OnCancel and OnOK through the base dialog.
     static const MessageMapEntry map[] = {
         OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
         OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
@@ -108,6 +151,7 @@ BOOL CSettingsDlg::OnInitDialog()
     // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
     m_profileCombo.SetCurSel(0);
     ApplyChecks();
+    m_savedProfiles = CommittedProfiles(RowTexts(), g_editProfiles);
     return TRUE;
 }
 
@@ -162,49 +206,61 @@ void CSettingsDlg::OnSize(WPARAM, LPARAM)
         FitControls();
 }
 
-// Checks exactly the rows that the selected profile names at least once.
-// Names that match no row stay in the profile. The names are sorted by
-// CompareNames and each row is looked up among them by the same comparison:
-// a row is found exactly when CompareNames finds it equal to one of them.
+// Checks exactly the rows that the selected profile names at least once, by
+// CompareNames. Names that match no row stay in the profile.
 void CSettingsDlg::ApplyChecks()
 {
     const int selected = m_profileCombo.GetCurSel();
     if (!IsProfileIndex(selected))
         return;
-    ProfileList names = g_editProfiles[selected];
-    std::sort(names.begin(), names.end(), NameBefore);
+    const std::vector<bool> named = RowsNamedBy(RowTexts(), g_editProfiles[selected]);
     m_itemList.SetRedraw(FALSE);
-    for (int row = 0; row < m_itemList.GetItemCount(); ++row) {
-        const std::wstring text = m_itemList.GetItemText(row, 0);
-        m_itemList.SetCheck(row, std::binary_search(names.begin(), names.end(), text, NameBefore));
-    }
+    for (int row = 0; row < static_cast<int>(named.size()); ++row)
+        m_itemList.SetCheck(row, named[static_cast<size_t>(row)]);
     m_itemList.SetRedraw(TRUE);
     m_itemList.Invalidate();
     m_shownProfile = selected;
 }
 
-// The shown profile becomes the texts of the checked rows, in the displayed
-// order, each once, followed by the names it held that match no row, in their
-// order. Those are items the user could not see, so could not uncheck: one
-// not offered ("Pocket MSN"), not installed, or with its library away for now
-// (on a storage card out of its slot).
+ProfileList CSettingsDlg::RowTexts() const
+{
+    ProfileList rows;
+    for (int row = 0; row < m_itemList.GetItemCount(); ++row)
+        rows.push_back(m_itemList.GetItemText(row, 0));
+    return rows;
+}
+
+// The shown profile takes the check boxes (CommittedProfile).
 void CSettingsDlg::CommitChecks()
 {
-    if (!IsProfileIndex(m_shownProfile))
-        return;
-    ProfileList committed;
-    ProfileList rows;
-    for (int row = 0; row < m_itemList.GetItemCount(); ++row) {
-        rows.push_back(m_itemList.GetItemText(row, 0));
-        if (m_itemList.GetCheck(row))
-            committed.push_back(rows.back());
-    }
-    std::ranges::sort(rows, NameBefore);
-    ProfileList& profile = g_editProfiles[m_shownProfile];
-    for (const TodayItemName& name : profile)
-        if (!std::ranges::binary_search(rows, name, NameBefore))
-            committed.push_back(name);
-    profile = std::move(committed);
+    if (IsProfileIndex(m_shownProfile))
+        g_editProfiles[m_shownProfile] = CommittedShownProfile(RowTexts());
+}
+
+ProfileList CSettingsDlg::CommittedShownProfile(const ProfileList& rows) const
+{
+    std::vector<bool> checked;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        checked.push_back(m_itemList.GetCheck(row) != FALSE);
+    return CommittedProfile(rows, checked, g_editProfiles[m_shownProfile]);
+}
+
+// The three profiles as a commit of the check boxes would leave them, each in
+// the form a commit gives it.
+ProfileSet CSettingsDlg::ProfilesAsCommittedNow() const
+{
+    const ProfileList rows = RowTexts();
+    ProfileSet profiles = CommittedProfiles(rows, g_editProfiles);
+    if (IsProfileIndex(m_shownProfile))
+        profiles[m_shownProfile] = CommittedShownProfile(rows);
+    return profiles;
+}
+
+// A check toggled and toggled back is no change, nor is a profile that was
+// only shown.
+bool CSettingsDlg::HasUnsavedChanges() const
+{
+    return ProfilesAsCommittedNow() != m_savedProfiles;
 }
 
 // The check boxes go into the profile shown until now, then the newly
@@ -220,12 +276,75 @@ void CSettingsDlg::OnProfileSelChange()
 // a failed save nothing the user did is lost.
 void CSettingsDlg::OnSaveSettings()
 {
+    if (SaveProfiles())
+        AfxMessageBox(L"Profiles have been saved", MB_ICONINFORMATION);
+}
+
+// Commits the check boxes into the selected profile and writes all three; a
+// failure is shown, and what was saved before still counts as saved.
+bool CSettingsDlg::SaveProfiles()
+{
     m_shownProfile = m_profileCombo.GetCurSel();
     CommitChecks();
-    if (SaveAllProfiles())
-        AfxMessageBox(L"Profiles have been saved", MB_ICONINFORMATION);
-    else
+    if (!SaveAllProfiles()) {
         AfxMessageBox(L"Error saving profiles.", MB_OK);
+        return false;
+    }
+    m_savedProfiles = CommittedProfiles(RowTexts(), g_editProfiles);
+    return true;
+}
+
+void CSettingsDlg::OnOK()
+{
+    EndAfterAsking(IDOK);
+}
+
+void CSettingsDlg::OnCancel()
+{
+    EndAfterAsking(IDCANCEL);
+}
+
+// On the device Enter is the action button, pressed to select: one press
+// must not lose the work. Yes saves and ends, unless the save fails; No ends
+// without saving; Cancel stays.
+void CSettingsDlg::EndAfterAsking(int result)
+{
+    if (HasUnsavedChanges()) {
+        switch (AfxMessageBox(L"Save changes to the profiles?", MB_YESNOCANCEL)) {
+        case IDYES:
+            if (!SaveProfiles())
+                return;
+            break;
+        case IDNO:
+            break;
+        default:
+            return;
+        }
+    }
+    EndDialog(result);
+}
+
+BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN)
+        return FALSE;
+    switch (msg->wParam) {
+    case VK_RETURN:
+        // The action button in a check-box list toggles the focused row.
+        if (msg->hwnd != m_itemList.m_hWnd)
+            return FALSE;
+        if (const int row = m_itemList.GetFocusedItem(); row >= 0)
+            m_itemList.SetCheck(row, !m_itemList.GetCheck(row));
+        return TRUE;
+    case VK_F1:
+        MenuBar().PressButton(ID_MENU);
+        return TRUE;
+    case VK_F2:
+        MenuBar().PressButton(IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 // The shortcut names the selected profile by its number only; unsaved checks

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "engine/Profiles.h"
 #include "platform/Dialog.h"
 
 // The full-screen editor of the three profiles: every Today item that the
@@ -10,12 +11,21 @@
 // It takes nothing from its caller and gives nothing back; run it modally
 // and ignore the result. It works on g_itemCatalogue and g_editProfiles,
 // which are empty before it initialises: it fills them then, and empties
-// them when its window is destroyed. Only "Save Settings" reaches the store;
-// every other change is gone when the dialog closes.
+// them when its window is destroyed. Only a save reaches the store: "Save
+// Settings", or Yes when Close, Escape or Enter (IDOK) asks whether to save
+// the changes that are not saved yet. No ends without them.
+//
+// The device's buttons: Enter in the list toggles the focused row's check,
+// F1 (the left soft key) opens the "Menu" pop-up, F2 (the right one) is Close.
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* parent = nullptr);
     ~CSettingsDlg() override = default;
+
+    // End the run; with unsaved changes only after asking.
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     std::span<const MessageMapEntry> GetMessageMap() const override;
@@ -34,6 +44,12 @@ private:
     void FitControls();
     void ApplyChecks();
     void CommitChecks();
+    bool SaveProfiles();
+    void EndAfterAsking(int result);
+    bool HasUnsavedChanges() const;
+    ProfileSet ProfilesAsCommittedNow() const;
+    ProfileList CommittedShownProfile(const ProfileList& rows) const;
+    ProfileList RowTexts() const;
 
     CComboBox m_profileCombo;
     CListView m_itemList;
@@ -42,6 +58,8 @@ private:
     int m_screenCY = 0;
     // The profile (0..2) whose items the check boxes show; -1 before the first.
     int m_shownProfile = -1;
+    // The three profiles as loaded or last saved, each as a commit leaves it.
+    ProfileSet m_savedProfiles;
 };
 
 // Empties g_itemCatalogue, then the three lists of g_editProfiles.

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 
 namespace {
@@ -71,6 +74,24 @@ bool IsOffered(const TodayItemName& name)
     return FileExists(library);
 }
 
+// Whether the item's "Enabled" holds the DWORD 1, as the Today screen reads it.
+bool IsEnabled(const TodayItemName& name)
+{
+    CRegKey item;
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
+        return false;
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    return item.QueryValue(L"Enabled", &value, bytes) == ERROR_SUCCESS && bytes == sizeof value &&
+           value == 1;
+}
+
+bool Names(const ProfileList& profile, const TodayItemName& item)
+{
+    return std::ranges::any_of(
+        profile, [&item](const TodayItemName& name) { return CompareNames(name, item) == 0; });
+}
+
 } // namespace
 
 void SetTodayItemEnabled(const TodayItemName& name, bool enable)
@@ -114,6 +135,22 @@ bool SwitchExclusively(int index)
     SwitchToProfile(index);
     RefreshTodayScreen();
     return true;
+}
+
+int FindActiveProfile()
+{
+    const ProfileList items = ReadItemNames();
+    std::vector<bool> enabled;
+    for (const TodayItemName& item : items)
+        enabled.push_back(IsEnabled(item));
+    for (int index = 0; index < kProfileCount; ++index) {
+        bool matches = true;
+        for (size_t at = 0; at < items.size() && matches; ++at)
+            matches = Names(g_barProfiles[index], items[at]) == enabled[at];
+        if (matches)
+            return index;
+    }
+    return -1;
 }
 
 void RefreshTodayScreen()

@@ -29,6 +29,10 @@ void SwitchToProfile(int index);
 // each with its own refresh. Answers false, with nothing changed, when the
 // lock could not be had.
 bool SwitchExclusively(int index);
+// The bar's profile (0..2) whose switch would leave exactly the enabled
+// items enabled: the installed items that it names (by CompareNames) are
+// those whose "Enabled" is 1. The first such profile, or -1 when none is.
+int FindActiveProfile();
 // Asks the Today screen to read the Items key again: every top-level window
 // hears it once, and the call waits a few seconds at most for them all. A
 // window that is busy meanwhile hears it later, while the process lasts

@@ -28,7 +28,7 @@ if [ "${1:-}" != --on-virtual-screen ]; then
     case "${1:-}" in -*) usage ;; esac
     device_select "$device"
     build=${1:-$root/build}
-    "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick
+    "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick fonts-wine
     cmake -S "$root" -B "$build" >/dev/null
     cmake --build "$build" -j "$(nproc)" --target pivora today tap
     exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
@@ -42,8 +42,12 @@ else
     out=$(cd "$build" && pwd)/docs-qvga
 fi
 
-# The profile bar over the Today screen, as it opens.
+# The profile bar over the Today screen, as it opens after a switch to
+# profile 2: its icon has the pressed look of the profile that is on, and the
+# focus frame, since the focus starts there.
 shot_bar() {
+    device_start_pivora -p2
+    device_wait_pivora
     device_start_pivora
     device_wait_window Pivora
 }
@@ -71,7 +75,25 @@ shot_save-shortcut() {
     device_wait_window "Save Shortcut"
 }
 
-shots=(bar today-profile2 settings-menu save-shortcut)
+# The About box from that menu (its last item), inside the screen.
+shot_about() {
+    shot_settings-menu
+    device_tap 30 286
+    device_wait_window Pivora
+}
+
+# Close with a check changed: the question before anything is lost. The tap
+# on the first row's check box changes it; "Close" is the menu bar's second
+# button.
+shot_save-question() {
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 9 40
+    device_tap 50 307
+    device_wait_window Pivora
+}
+
+shots=(bar today-profile2 settings-menu save-shortcut about save-question)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do

@@ -87,6 +87,11 @@ public:
         const auto state = SendMessage(LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK);
         return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
     }
+    // The row that has the focus; -1 when none has.
+    int GetFocusedItem() const
+    {
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    }
     BOOL SetCheck(int item, BOOL checked) const
     {
         LVITEMW lvi{};

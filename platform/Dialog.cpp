@@ -90,6 +90,8 @@ INT_PTR CDialog::DoModal()
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if ((msg.hwnd == hwnd || ::IsChild(hwnd, msg.hwnd)) && PreTranslateMessage(&msg))
+            continue;
         if (!::IsDialogMessageW(hwnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -130,6 +132,16 @@ BOOL CDialog::ShowWindow(int command)
     if (command == SW_HIDE)
         m_hiddenByItself = true;
     return CWnd::ShowWindow(command);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+HBRUSH CDialog::OnCtlColor(HDC, HWND, UINT)
+{
+    return nullptr;
 }
 
 BOOL CDialog::OnInitDialog()
@@ -277,6 +289,12 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
             return TRUE;
         }
+        return FALSE;
+    case WM_CTLCOLORSTATIC:
+        if (const HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam),
+                                            reinterpret_cast<HWND>(lParam), CTLCOLOR_STATIC))
+            return reinterpret_cast<INT_PTR>(brush);
+        Dispatch(message, wParam, lParam);
         return FALSE;
     case WM_COMMAND:
         if (Dispatch(message, wParam, lParam))

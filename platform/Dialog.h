@@ -88,6 +88,11 @@ public:
     // The full-screen dialog's menu bar; without a window otherwise.
     CMenuBar& MenuBar() { return m_menuBar; }
 
+    // Sees each message of the run that goes to the dialog or one of its
+    // controls, before the dialog manager turns keys into commands and focus
+    // moves; answering TRUE takes the message, which then goes no further.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
 protected:
     // The initialisation hook, run once the controls exist. The base fills
     // controls from the template's dialog-init data, runs data exchange and
@@ -95,6 +100,9 @@ protected:
     virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange&) {}
     virtual std::span<const MessageMapEntry> GetMessageMap() const { return {}; }
+    // The brush that a control of the kind ctlType (CTLCOLOR_STATIC) fills
+    // its background with, having set up dc; null for the default.
+    virtual HBRUSH OnCtlColor(HDC dc, HWND control, UINT ctlType);
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

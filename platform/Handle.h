@@ -57,3 +57,9 @@ using CKeyHandle = CHandleOwner<HKEY, ::RegCloseKey>;
 using CMenuHandle = CHandleOwner<HMENU, ::DestroyMenu>;
 // A view of a file mapping, at the address MapViewOfFile answered.
 using CMappedView = CHandleOwner<void*, ::UnmapViewOfFile>;
+
+inline BOOL DeleteBrush(HBRUSH brush)
+{
+    return ::DeleteObject(brush);
+}
+using CBrushHandle = CHandleOwner<HBRUSH, DeleteBrush>;

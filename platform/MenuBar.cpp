@@ -18,6 +18,9 @@ const wchar_t kMenuBarClass[] = L"PivoraMenuBar";
 // The device's menu bar is 26 pixels high at 96 dots per inch, 52 at 192.
 constexpr int kBarHeightAt96Dpi = 26;
 
+// PressButton's message to the bar's window: wParam the command.
+constexpr UINT kPressButtonMessage = WM_APP + 1;
+
 // The menu-bar resource: two words of head, then seven words per button.
 constexpr size_t kHeadWords = 2;
 constexpr size_t kButtonWords = 7;
@@ -173,6 +176,25 @@ void CMenuBar::OpenDropDown(int command)
     }
 }
 
+void CMenuBar::PressButton(int command) const
+{
+    if (m_hWnd)
+        ::PostMessageW(m_hWnd, kPressButtonMessage, static_cast<WPARAM>(command), 0);
+}
+
+void CMenuBar::OnPressButton(int command)
+{
+    if (!::IsWindowEnabled(m_hWnd) ||
+        ::SendMessageW(m_toolbar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0) < 0)
+        return;
+    const bool dropDown = std::ranges::any_of(
+        m_dropDowns, [command](const DropDown& entry) { return entry.command == command; });
+    if (dropDown)
+        OpenDropDown(command);
+    else
+        SendCommand(command);
+}
+
 void CMenuBar::SendCommand(int command) const
 {
     ::PostMessageW(m_dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
@@ -205,6 +227,9 @@ LRESULT CMenuBar::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         FitButtonsToBar();
         return inserted;
     }
+    case kPressButtonMessage:
+        OnPressButton(static_cast<int>(wParam));
+        return 0;
     case WM_MOUSEACTIVATE:
         // As on the device, a tap on the bar leaves its dialog the active window.
         return MA_NOACTIVATE;

@@ -50,6 +50,12 @@ public:
     // the bar then shows no button of it.
     bool LoadMenuBar(UINT resourceId, UINT bitmapId);
 
+    // Presses the button for command as a tap on it would, once the messages
+    // queued before have been handled: a drop-down button opens its pop-up, a
+    // plain one sends its command. Nothing for a command that has no button,
+    // nor while the bar is disabled.
+    void PressButton(int command) const;
+
     // The bar's window, which takes kDeviceInsertButton; null without one.
     HWND GetSafeHwnd() const { return m_hWnd; }
 
@@ -67,6 +73,7 @@ private:
     void FitButtonsToBar();
     LRESULT OnNotify(const NMHDR& header);
     void OpenDropDown(int command);
+    void OnPressButton(int command);
     void SendCommand(int command) const;
 
     HWND m_dialog = nullptr;

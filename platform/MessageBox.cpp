@@ -1,6 +1,174 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Metrics.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The system's message box: its text control and the icon beside it.
+constexpr int kTextControlId = 0xFFFF;
+constexpr int kIconControlId = 0x0440;
+// Lengths of the fitted box at 96 dots per inch: its edge and the room
+// between two buttons.
+constexpr int kEdgeAt96Dpi = 7;
+constexpr int kButtonGapAt96Dpi = 6;
+
+// The box that the current thread's AfxMessageBox is about to show, until it
+// has been fitted.
+thread_local HHOOK t_fitHook = nullptr;
+
+RECT ChildRect(HWND box, HWND child)
+{
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+
+int Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
+
+// The size that the text control's text takes when it wraps at width, as
+// the control draws it.
+SIZE WrappedTextSize(HWND text, int width)
+{
+    const std::wstring content = [text] {
+        std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(text)) + 1, L'\0');
+        buffer.resize(static_cast<size_t>(::GetWindowTextW(text, buffer.data(),
+                                                          static_cast<int>(buffer.size()))));
+        return buffer;
+    }();
+    UINT format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT;
+    if (::GetWindowLongW(text, GWL_STYLE) & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    RECT rect{0, 0, width, 0};
+    const HDC dc = ::GetDC(text);
+    const HGDIOBJ font =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, content.c_str(), static_cast<int>(content.size()), &rect, format);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(text, dc);
+    return {rect.right, rect.bottom};
+}
+
+std::vector<HWND> ButtonsOf(HWND box)
+{
+    std::vector<HWND> buttons;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = L"";
+        ::GetClassNameW(child, className, 16);
+        if (::lstrcmpiW(className, L"Button") == 0)
+            buttons.push_back(child);
+    }
+    std::ranges::sort(buttons, {}, [box](HWND button) { return ChildRect(box, button).left; });
+    return buttons;
+}
+
+// The device's message box is at most as wide as the work area and wraps its
+// text, breaking a word that is wider than a line (a web address) where it
+// reaches the edge. The system's box here measures its width against the
+// whole screen and leaves long words whole: a box that does not fit is laid
+// out again, narrower, with its text wrapped and its buttons closer together
+// or narrower where the row would not fit. Every box ends inside the work area.
+void FitToWorkArea(HWND box)
+{
+    const HWND text = ::GetDlgItem(box, kTextControlId);
+    const std::vector<HWND> buttons = ButtonsOf(box);
+    if (!text || buttons.empty())
+        return;
+    ::SetWindowLongW(text, GWL_STYLE, ::GetWindowLongW(text, GWL_STYLE) | SS_EDITCONTROL);
+
+    const RECT area = WorkAreaOf(box);
+    RECT window{}, client{};
+    ::GetWindowRect(box, &window);
+    ::GetClientRect(box, &client);
+    const int frameX = Width(window) - client.right;
+    const int frameY = Height(window) - client.bottom;
+    const RECT textRect = ChildRect(box, text);
+    const SIZE shown = WrappedTextSize(text, Width(textRect));
+    const bool fits = Width(window) <= Width(area) && Height(window) <= Height(area) &&
+                      shown.cx <= Width(textRect) && shown.cy <= Height(textRect);
+
+    if (!fits) {
+        const int edge = ScaleToScreen(kEdgeAt96Dpi);
+        const int clientWidth = std::min<int>(client.right, Width(area) - frameX);
+        const int rightMargin = std::max<int>(client.right - textRect.right, edge);
+        const int textWidth = std::max<int>(1, clientWidth - textRect.left - rightMargin);
+        const SIZE wrapped = WrappedTextSize(text, textWidth);
+
+        const HWND icon = ::GetDlgItem(box, kIconControlId);
+        const bool hasIcon = icon && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+        const RECT iconRect = hasIcon ? ChildRect(box, icon) : RECT{};
+        const int textTop = wrapped.cy > Height(textRect) && hasIcon
+                                ? std::min<int>(textRect.top, iconRect.top)
+                                : textRect.top;
+        ::SetWindowPos(text, nullptr, textRect.left, textTop, textWidth, wrapped.cy,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+
+        const RECT first = ChildRect(box, buttons.front());
+        const int contentBottomBefore = std::max<int>(textRect.bottom, hasIcon ? iconRect.bottom : 0);
+        const int gapAbove = std::max(edge, static_cast<int>(first.top) - contentBottomBefore);
+        const int bottomMargin = std::max<int>(edge, client.bottom - first.bottom);
+        const int count = static_cast<int>(buttons.size());
+        int gap = count > 1 ? ChildRect(box, buttons[1]).left - first.right : 0;
+        int buttonWidth = Width(first);
+        if (count * buttonWidth + (count - 1) * gap > clientWidth - 2 * edge) {
+            gap = std::min(gap, ScaleToScreen(kButtonGapAt96Dpi));
+            buttonWidth = std::min(buttonWidth, (clientWidth - 2 * edge - (count - 1) * gap) / count);
+        }
+        const int rowWidth = count * buttonWidth + (count - 1) * gap;
+        const int buttonTop =
+            std::max<int>(textTop + wrapped.cy, hasIcon ? iconRect.bottom : 0) + gapAbove;
+        int left = (clientWidth - rowWidth) / 2;
+        for (const HWND button : buttons) {
+            ::SetWindowPos(button, nullptr, left, buttonTop, buttonWidth, Height(first),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            left += buttonWidth + gap;
+        }
+        window.right = window.left + clientWidth + frameX;
+        window.bottom = window.top + buttonTop + Height(first) + bottomMargin + frameY;
+    }
+
+    // Centred on the work area, and inside it.
+    const int width = std::min(Width(window), Width(area));
+    const int height = std::min(Height(window), Height(area));
+    const int x = area.left + (Width(area) - width) / 2;
+    const int y = area.top + (Height(area) - height) / 2;
+    ::SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The box is fitted once its own initialisation has laid it out, before it shows.
+LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && t_fitHook) {
+        const HHOOK hook = t_fitHook;
+        t_fitHook = nullptr;
+        FitToWorkArea(call->hwnd);
+        ::UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
 int AfxMessageBox(const std::wstring& text, UINT type)
 {
-    return ::MessageBoxW(::GetActiveWindow(), text.c_str(), L"Pivora", type);
+    t_fitHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, FitBoxHook, nullptr, ::GetCurrentThreadId());
+    const int answer = ::MessageBoxW(::GetActiveWindow(), text.c_str(), L"Pivora", type);
+    if (const HHOOK hook = t_fitHook) {
+        t_fitHook = nullptr;
+        ::UnhookWindowsHookEx(hook);
+    }
+    return answer;
 }

@@ -42,6 +42,7 @@ public:
     // Centres the window on its owner, or on the screen's work area without one.
     void CenterWindow() const;
     BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     // FALSE holds off the window's drawing and its upkeep, TRUE resumes them;
     // Invalidate then draws what changed meanwhile.
     void SetRedraw(BOOL redraw = TRUE) const { SendMessage(WM_SETREDRAW, redraw); }

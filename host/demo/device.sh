@@ -15,7 +15,9 @@
 #                          prefix once, end any session that an earlier run
 #                          left in it (its display may be gone), give it the
 #                          device's dots per inch, and seed it
-# device_seed              the Today items, the profiles and the libraries anew
+# device_seed              the Today items, the profiles and the libraries
+#                          anew, and a Start menu without Pivora's shortcuts
+#                          (their folder in $device_start_menu)
 # device_shown             print the Today items shown, one a line
 # device_start_today       start the Today screen; wait until it is on screen
 # device_start_pivora ARG  start pivora.exe with ARGs; its pid in $pivora_pid
@@ -60,6 +62,10 @@ device_init() {
 # pipe that someone would wait on.
 device_seed() {
     "$wine64" reg import "$demo_dir/device.reg" >/dev/null 2>&1 </dev/null
+    device_start_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu"
+    if [ -d "$device_start_menu" ]; then
+        find "$device_start_menu" -name 'Pivora Profile *.lnk' -delete
+    fi
     local windows=$WINEPREFIX/drive_c/windows library
     for library in $(sed -n 's/^"Dll"="\([^"\\]*\)"$/\1/p' "$demo_dir/device.reg"); do
         case " $demo_missing_libraries " in
@@ -95,10 +101,14 @@ device_wait_pivora() {
     return "$status"
 }
 
+# Any of the windows of that title counts: a hidden bar shares its title with
+# the message boxes over Settings.
 device_wait_window() {
-    local tries
+    local tries window
     for tries in $(seq 200); do
-        xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+        for window in $(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\":.*/\1/p"); do
+            xwininfo -id "$window" | grep -q 'Map State: IsViewable' && return 0
+        done
         sleep 0.1
     done
     echo "No window \"$1\" appeared on the screen." >&2

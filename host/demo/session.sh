@@ -63,9 +63,14 @@ echo "Today items shown after:"
 device_shown
 
 if [ "$mode" = display ]; then
-    start_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu"
-    echo "Meanwhile a shortcut made in Settings starts from another terminal, as the shell starts it:"
-    echo "    WINEPREFIX='$WINEPREFIX' $wine64 start /unix '$start_menu/Programs/Pivora Profile 2.lnk'"
+    shortcut="$device_start_menu/Programs/Pivora Profile 2.lnk"
+    if [ -f "$shortcut" ]; then
+        echo "Meanwhile the shortcut made in Settings starts from another terminal, as the shell starts it:"
+        echo "    WINEPREFIX='$WINEPREFIX' $wine64 start /unix '$shortcut'"
+    else
+        echo "No shortcut to start: in Settings (./demo.sh -p0), Menu, \"Create Shortcut to Profile\""
+        echo "with Profile 2 chosen makes one in <Programs>; that session then prints how to start it."
+    fi
     echo "Close the Today screen (the x at its top right, or Escape) to end the demo."
     wait "$today_pid" || true
 else

@@ -50,6 +50,8 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
     if (WaitUntil([&] { return bar.m_hWnd != nullptr || ended; }))
         act(ui.Id(), bar.m_hWnd);
     for (int waitMs = 10000; !WaitUntil([&] { return ended.load(); }, waitMs); waitMs = 2000) {
+        if (const HWND box = WaitForMessageBox(ui.Id(), 0))
+            CloseMessageBox(box);
         if (const HWND settings = FindThreadWindow(ui.Id(), TitleIs(L"Settings")))
             ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
         if (bar.m_hWnd)

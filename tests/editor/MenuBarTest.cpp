@@ -128,7 +128,7 @@ TEST(MenuBarTest, ShowsMenuThenClose)
     }
 }
 
-TEST(MenuBarTest, CloseEndsTheRunWithCancelAndWritesNothing)
+TEST(MenuBarTest, CloseAsksThenEndsTheRunWithCancelAndWritesNothing)
 {
     RegistrySandbox registry;
     for (const wchar_t* item : {L"Calendar", L"Tasks"})
@@ -140,6 +140,10 @@ TEST(MenuBarTest, CloseEndsTheRunWithCancelAndWritesNothing)
     ASSERT_TRUE(session.Open());
     session.SetChecked(L"Tasks", true);
     session.TapMenuBarButton(IDCANCEL);
+    const HWND box = WaitForMessageBox(session.ThreadId());
+    ASSERT_NE(box, nullptr) << "Close did not ask about the unsaved check";
+    EXPECT_EQ(MessageBoxText(box), L"Save changes to the profiles?");
+    PressMessageBoxButton(box, IDNO);
     EXPECT_EQ(session.Wait(), IDCANCEL);
     EXPECT_EQ(StoreSnapshot(), stored);
 }

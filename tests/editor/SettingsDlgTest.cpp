@@ -70,7 +70,7 @@ TEST_F(SettingsDialogTest, SecondOpeningStartsOverFromTheStore)
         ASSERT_TRUE(first.SetChecked(L"Date", true));
         first.SelectProfile(1);
         first.SetChecked(L"Tasks", true);
-        first.PostCommand(IDCANCEL);
+        EXPECT_EQ(first.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
         EXPECT_EQ(first.Wait(), IDCANCEL);
     }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsDialogTest, ProfileKeepsItsUnsavedChecksWhenShownAgain)
     EXPECT_EQ(session.CheckedRows(), (Names{L"Tasks"}));
     session.SelectProfile(0);
     EXPECT_EQ(session.CheckedRows(), (Names{L"Date"}));
-    session.PostCommand(IDCANCEL);
+    EXPECT_EQ(session.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
     EXPECT_EQ(session.Wait(), IDCANCEL);
     EXPECT_EQ(StoreSnapshot(), stored);
 }
@@ -279,7 +279,7 @@ TEST_F(SettingsDialogTest, WithoutOfferedItemsEveryProfileKeepsItsNames)
                      L"Profile2\\Today1=Tasks", L"Profile3", L"Profile3\\Today1=Date"}));
 }
 
-TEST(SettingsDialogCases, EndingWithoutSaveWritesNothing)
+TEST(SettingsDialogCases, EndingWithNoToTheQuestionWritesNothing)
 {
     for (const UINT command : {IDCANCEL, IDOK}) {
         SCOPED_TRACE("command " + std::to_string(command));
@@ -295,7 +295,7 @@ TEST(SettingsDialogCases, EndingWithoutSaveWritesNothing)
         session.SelectProfile(1);
         session.SetChecked(L"Tasks", false);
         session.SelectProfile(2);
-        session.PostCommand(command);
+        EXPECT_EQ(session.EndWith(command, IDNO).text, L"Save changes to the profiles?");
         EXPECT_EQ(session.Wait(), static_cast<INT_PTR>(command));
         EXPECT_EQ(StoreSnapshot(), stored);
         ExpectEditorListsEmpty();

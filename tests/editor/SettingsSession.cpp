@@ -161,6 +161,19 @@ ShownMessage SettingsSession::CommandMessage(UINT command) const
     return AnswerMessageBox();
 }
 
+ShownMessage SettingsSession::EndWith(UINT command, int answer) const
+{
+    ::PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    HWND box = nullptr;
+    WaitUntil([&] { return !Running() || (box = WaitForMessageBox(ThreadId(), 0)) != nullptr; });
+    if (!box)
+        return {};
+    const ShownMessage shown{MessageBoxText(box), MessageBoxHasIcon(box)};
+    PressMessageBoxButton(box, answer);
+    WaitUntil([box] { return !::IsWindow(box); });
+    return shown;
+}
+
 ShownMessage SettingsSession::AnswerMessageBox() const
 {
     const HWND box = WaitForMessageBox(ThreadId());

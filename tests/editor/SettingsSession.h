@@ -57,6 +57,11 @@ public:
     ShownMessage CommandMessage(UINT command) const;
     // Reads and answers the message box that the dialog's thread shows.
     ShownMessage AnswerMessageBox() const;
+    // Posts a command that ends the run (IDOK, IDCANCEL); when the dialog
+    // asks first, reads the question and answers it with `answer` (IDYES,
+    // IDNO, IDCANCEL). The question, or an empty text when the run ended
+    // without one.
+    ShownMessage EndWith(UINT command, int answer) const;
 
     // Taps the menu bar's button for command (a press and a release on it).
     void TapMenuBarButton(int command) const;

@@ -166,7 +166,13 @@ bool MessageBoxHasIcon(HWND box)
 
 void CloseMessageBox(HWND box)
 {
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ::PostMessageW(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+}
+
+void PressMessageBoxButton(HWND box, int button)
+{
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
 }
 
 ShownMessage AnswerMessageBox(HWND box)
@@ -193,6 +199,33 @@ bool TapScreen(POINT at)
     press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     return ::SendInput(2, press, sizeof(INPUT)) == 2;
+}
+
+bool PressKey(WORD virtualKey, bool shift)
+{
+    std::vector<INPUT> keys;
+    const auto key = [&keys](WORD code, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(input);
+    };
+    if (shift)
+        key(VK_SHIFT, false);
+    key(virtualKey, false);
+    key(virtualKey, true);
+    if (shift)
+        key(VK_SHIFT, true);
+    return ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+}
+
+HWND FocusOf(DWORD threadId)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
 }
 
 int ExpectedScreenDpi()

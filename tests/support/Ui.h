@@ -58,8 +58,10 @@ HWND WaitForProcessMessageBox(DWORD processId, int timeoutMs = 10000);
 std::wstring MessageBoxText(HWND box);
 // True when the box shows an icon (type 0x40 shows one, type 0 none).
 bool MessageBoxHasIcon(HWND box);
-// Answers the box with its OK button.
+// Answers the box with its OK button, or with No where it asks a question.
 void CloseMessageBox(HWND box);
+// Answers the box with one of its buttons (IDYES, IDNO, IDCANCEL, IDOK).
+void PressMessageBoxButton(HWND box, int button);
 
 // A message box that the program showed, as a user read it.
 struct ShownMessage {
@@ -78,6 +80,13 @@ void ChooseComboEntry(HWND dialog, int comboId, int index);
 // whatever window is there, disabled or covered windows as the system
 // decides, as a user's tap would. False when the system refused the input.
 bool TapScreen(POINT at);
+
+// A press and release of a key, through the system's input queue, as a
+// device button does: it reaches the thread that has the keyboard focus.
+// With shift, Shift is held around it. False when the system refused it.
+bool PressKey(WORD virtualKey, bool shift = false);
+// The window that has the keyboard focus on a thread; null for none.
+HWND FocusOf(DWORD threadId);
 
 // The screen's dots per inch that this run of the test program was started
 // for: its --screen-dpi=N argument, 96 without one.

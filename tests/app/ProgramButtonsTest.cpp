@@ -1,0 +1,317 @@
+// The whole program worked as a device is held in one hand: real keys through
+// the system's input queue reach pivora.exe's real windows, on the real keys
+// of the prefix's registry (saved and put back by each test), with its
+// message boxes found and answered through their windows. And one Pivora at a
+// time, also beside another program that looks like it from outside.
+
+#include "tests/support/ProgramRun.h"
+
+#include "res/resource.h"
+#include "tests/support/HostPaths.h"
+#include "tests/support/RegistrySandbox.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
+const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
+constexpr DWORD kProgramTimeoutMs = 20000;
+const wchar_t kQuestion[] = L"Save changes to the profiles?";
+
+// Calendar is on, which is profile 1. In Settings the rows read Calendar,
+// Notes, Tasks.
+const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Notes"};
+const std::vector<std::wstring> kProfiles[] = {{L"Calendar"}, {L"Tasks"}, {L"Notes", L"Calendar"}};
+
+void SeedDevice()
+{
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey.c_str());
+    for (const wchar_t* item : kItemNames)
+        SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled",
+                 std::wstring(item) == L"Calendar" ? 1 : 0);
+    for (int profile = 0; profile < 3; ++profile)
+        for (size_t at = 0; at < kProfiles[profile].size(); ++at)
+            SetString(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(profile + 1),
+                      L"Today" + std::to_wstring(at + 1), kProfiles[profile][at]);
+}
+
+std::vector<DWORD> Enabled()
+{
+    std::vector<DWORD> values;
+    for (const wchar_t* item : kItemNames)
+        values.push_back(ReadValue(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled").dword);
+    return values;
+}
+
+std::vector<std::wstring> StoredProfile1()
+{
+    std::vector<std::wstring> names;
+    for (int at = 1;; ++at) {
+        const StoredValue value =
+            ReadValue(HKEY_CURRENT_USER, kStoreKey + L"\\Profile1", L"Today" + std::to_wstring(at));
+        if (value.type == REG_NONE)
+            return names;
+        names.push_back(value.text);
+    }
+}
+
+std::wstring CommandLine(const std::wstring& program, const std::wstring& arguments)
+{
+    const std::wstring quoted = L"\"" + program + L"\"";
+    return arguments.empty() ? quoted : quoted + L" " + arguments;
+}
+
+std::wstring Pivora(const std::wstring& arguments)
+{
+    return CommandLine(HostPath(PIVORA_EXE), arguments);
+}
+
+// A process's visible window with this title, once its controls exist.
+HWND WaitForProcessWindow(const Process& process, const std::wstring& title)
+{
+    return WaitForWindow([&] { return FindProcessWindow(process.Id(), TitleIs(title)); },
+                         kProgramTimeoutMs);
+}
+
+// The window in front, once it is `window`.
+bool ComesToTheFront(HWND window)
+{
+    return WaitUntil([window] { return ::GetForegroundWindow() == window; }, kProgramTimeoutMs);
+}
+
+// The icon of the bar that has the focus; 0 for none.
+int FocusedControl(HWND window)
+{
+    const HWND focus = FocusOf(::GetWindowThreadProcessId(window, nullptr));
+    return focus ? ::GetDlgCtrlID(focus) : 0;
+}
+
+void PressKeys(const std::vector<WORD>& keys)
+{
+    for (const WORD key : keys)
+        ASSERT_TRUE(PressKey(key));
+}
+
+class ProgramButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SeedDevice(); }
+
+    SavedKey m_items{HKEY_LOCAL_MACHINE, kItemsKey};
+    SavedKey m_store{HKEY_CURRENT_USER, kStoreKey};
+};
+
+TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
+{
+    const struct {
+        const char* what;
+        std::vector<WORD> keys;
+        std::vector<DWORD> enabled;  // Calendar, Tasks, Notes
+    } cases[] = {
+        {"Right, Right, Enter", {VK_RIGHT, VK_RIGHT, VK_RETURN}, {1, 0, 1}},
+        {"2", {'2'}, {0, 1, 0}},
+        {"Enter on the active profile", {VK_RETURN}, {1, 0, 0}},
+        {"Escape", {VK_ESCAPE}, {1, 0, 0}},
+        {"Left to Close, Enter", {VK_LEFT, VK_RETURN}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedDevice();
+        TodayScreen today;
+        Process pivora(Pivora(L""));
+        pivora.Resume();
+        const HWND bar = WaitForProcessWindow(pivora, L"Pivora");
+        ASSERT_NE(bar, nullptr) << "the bar did not appear";
+        ASSERT_TRUE(ComesToTheFront(bar));
+        ASSERT_TRUE(WaitUntil([bar] { return FocusedControl(bar) == IDC_PROFILE_BAR_PROFILE_1; }))
+            << "the focus did not start on the active profile, profile 1";
+        PressKeys(c.keys);
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "the bar stayed";
+        EXPECT_EQ(pivora.ExitCode(), 0u);
+        EXPECT_EQ(Enabled(), c.enabled);
+    }
+}
+
+// Enter in the list toggles the focused row; Escape, F2 and Enter on the
+// selector (IDOK) ask before changes are lost, and Yes, No and Cancel do what
+// they say. Without changes (a check toggled back) they end at once.
+TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
+{
+    const struct {
+        const char* what;
+        std::vector<WORD> edit;  // from the list, one Tab from the selector's first focus
+        std::vector<WORD> end;
+        int answer;  // 0: no question expected
+        std::vector<std::wstring> stored;  // profile 1 afterwards
+        bool ends;
+    } cases[] = {
+        {"Escape, Yes", {VK_DOWN, VK_RETURN}, {VK_ESCAPE}, IDYES, {}, true},
+        {"F2, No", {VK_DOWN, VK_RETURN}, {VK_F2}, IDNO, {L"Calendar"}, true},
+        {"Enter on the selector, Yes", {VK_DOWN, VK_DOWN, VK_RETURN}, {VK_TAB, VK_RETURN}, IDYES,
+         {L"Calendar", L"Notes"}, true},
+        {"Escape, Cancel", {VK_DOWN, VK_RETURN}, {VK_ESCAPE}, IDCANCEL, {L"Calendar"}, false},
+        {"toggled back", {VK_DOWN, VK_RETURN, VK_RETURN}, {VK_ESCAPE}, 0, {L"Calendar"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedDevice();
+        Process settings(Pivora(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+        ASSERT_NE(dialog, nullptr) << "Settings did not open";
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
+        PressKeys({VK_TAB});
+        ASSERT_TRUE(WaitUntil([dialog] { return FocusedControl(dialog) == IDC_SETTINGS_ITEMS; }));
+        PressKeys(c.edit);
+        PressKeys(c.end);
+        if (c.answer) {
+            const HWND box = WaitForProcessWindow(settings, L"Pivora");
+            ASSERT_NE(box, nullptr) << "no question";
+            EXPECT_EQ(MessageBoxText(box), kQuestion);
+            PressMessageBoxButton(box, c.answer);
+            ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+        }
+        EXPECT_EQ(settings.Ended(c.ends ? kProgramTimeoutMs : 1000), c.ends);
+        EXPECT_EQ(StoredProfile1(), c.stored);
+        if (!c.ends) {
+            EXPECT_EQ(FindProcessWindow(settings.Id(), TitleIs(L"Settings")), dialog);
+            ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            const HWND box = WaitForProcessWindow(settings, L"Pivora");
+            ASSERT_NE(box, nullptr);
+            PressMessageBoxButton(box, IDNO);
+            ASSERT_TRUE(settings.Ended(kProgramTimeoutMs));
+        }
+        EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0})) << "Settings switched a profile";
+    }
+}
+
+// F1 is the left soft key: the "Menu" pop-up.
+TEST_F(ProgramButtonsTest, F1OpensTheMenu)
+{
+    Process settings(Pivora(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ComesToTheFront(dialog));
+    ASSERT_TRUE(PressKey(VK_F1));
+    const HWND popup = WaitForWindow([&] {
+        return FindProcessWindow(settings.Id(), [](HWND window) {
+            wchar_t className[16] = L"";
+            ::GetClassNameW(window, className, 16);
+            return std::wstring(className) == L"#32768";
+        });
+    });
+    ASSERT_NE(popup, nullptr) << "F1 opened no menu";
+    ASSERT_TRUE(PressKey(VK_ESCAPE));
+    ASSERT_TRUE(WaitUntil([popup] { return !::IsWindowVisible(popup); }));
+    ASSERT_TRUE(PressKey(VK_F2));
+    EXPECT_TRUE(settings.Ended(kProgramTimeoutMs)) << "F2 did not close Settings";
+}
+
+// A second start that would show a window brings the running Pivora's front
+// window forward and ends without one; a switch still runs.
+TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
+{
+    const struct {
+        const char* what;
+        const wchar_t* first;
+        bool aboutBox;  // the first shows its About box
+        const wchar_t* second;
+    } cases[] = {
+        {"Settings, then the bar", L"-p0", false, L""},
+        {"Settings with its About box, then Settings", L"-p0", true, L"-p0"},
+        {"the bar, then another argument", L"", false, L"-p7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Process first(Pivora(c.first));
+        first.Resume();
+        HWND front = WaitForProcessWindow(first, *c.first ? L"Settings" : L"Pivora");
+        ASSERT_NE(front, nullptr);
+        if (c.aboutBox) {
+            ::PostMessageW(front, WM_COMMAND, MAKEWPARAM(ID_ABOUT, 0), 0);
+            front = WaitForProcessWindow(first, L"Pivora");
+            ASSERT_NE(front, nullptr) << "no About box";
+        }
+        ASSERT_TRUE(ComesToTheFront(front));
+        // Something else takes the front meanwhile from Settings; the open
+        // bar would end on that.
+        HWND other = nullptr;
+        if (*c.first) {
+            other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
+                                      nullptr, nullptr, nullptr, nullptr);
+            ::SetForegroundWindow(other);
+            ASSERT_TRUE(ComesToTheFront(other));
+        }
+        Process second(Pivora(c.second));
+        VisibleWindowWatch watch(second.Id());
+        second.Resume();
+        ASSERT_TRUE(second.Ended(kProgramTimeoutMs)) << "the second Pivora stayed";
+        EXPECT_EQ(second.ExitCode(), 0u);
+        EXPECT_FALSE(watch.Stop()) << "the second Pivora showed " << watch.Title();
+        EXPECT_TRUE(ComesToTheFront(front)) << "the running Pivora did not come forward";
+        EXPECT_FALSE(first.Ended(0));
+        if (other)
+            ::DestroyWindow(other);
+        if (c.aboutBox)
+            CloseMessageBox(front);
+    }
+}
+
+TEST_F(ProgramButtonsTest, SwitchRunsBesideTheRunningPivora)
+{
+    Process settings(Pivora(L"-p0"));
+    settings.Resume();
+    ASSERT_NE(WaitForProcessWindow(settings, L"Settings"), nullptr);
+    Process pivora(Pivora(L"-p2"));
+    pivora.Resume();
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
+    EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 1, 0}));
+    EXPECT_FALSE(settings.Ended(0));
+}
+
+// Another program with Pivora's title and window class, or holding its
+// instance name as a mutex or as another kind of object, is never taken for
+// the running Pivora: its window is not brought forward, and without a real
+// Pivora running the start shows its bar.
+TEST_F(ProgramButtonsTest, AnotherProgramIsNeverTakenForTheRunningPivora)
+{
+    for (const wchar_t* impostorMode : {L"window", L"mutex", L"event"}) {
+        SCOPED_TRACE(impostorMode);
+        Process impostor(CommandLine(HostPath(IMPOSTOR_EXE), impostorMode));
+        impostor.Resume();
+        const HWND lookalike = WaitForProcessWindow(impostor, L"Pivora");
+        ASSERT_NE(lookalike, nullptr);
+
+        {
+            Process pivora(Pivora(L""));
+            pivora.Resume();
+            const HWND bar = WaitForProcessWindow(pivora, L"Pivora");
+            ASSERT_NE(bar, nullptr) << "the lookalike kept Pivora from starting";
+            EXPECT_TRUE(ComesToTheFront(bar));
+            PressKey(VK_ESCAPE);
+            ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
+        }
+
+        Process settings(Pivora(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+        ASSERT_NE(dialog, nullptr);
+        ::SetForegroundWindow(lookalike);
+        Process second(Pivora(L""));
+        second.Resume();
+        ASSERT_TRUE(second.Ended(kProgramTimeoutMs));
+        EXPECT_TRUE(ComesToTheFront(dialog)) << "the running Pivora did not come forward";
+        EXPECT_NE(::GetForegroundWindow(), lookalike);
+    }
+}
+
+} // namespace
