@@ -34,6 +34,13 @@ if [ ! -f "$prefix/.created" ] || [ ! -f "$prefix/system.reg" ]; then
     "$server" -w
     touch "$prefix/.created"
 fi
+# Wine draws caption buttons (close, minimise) with the Marlett font of
+# Debian's fonts-wine, which this Wine reads only from the prefix's own Fonts
+# folder; without it each button shows a letter.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ] && ! cmp -s "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"; then
+    cp "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"
+fi
 if [ "$driver" = null ]; then
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
 else

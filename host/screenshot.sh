@@ -88,8 +88,8 @@ shot_about() {
 shot_save-question() {
     device_start_pivora -p0
     device_wait_window Settings
-    device_tap 9 40
-    device_tap 50 307
+    device_tap 13 56
+    device_tap 80 307
     device_wait_window Pivora
 }
 

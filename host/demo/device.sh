@@ -107,7 +107,7 @@ device_wait_window() {
     local tries window
     for tries in $(seq 200); do
         for window in $(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\":.*/\1/p"); do
-            xwininfo -id "$window" | grep -q 'Map State: IsViewable' && return 0
+            [[ $(xwininfo -id "$window") == *"Map State: IsViewable"* ]] && return 0
         done
         sleep 0.1
     done
