@@ -4,7 +4,6 @@
 #include "platform/Wnd.h"
 
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -17,8 +16,26 @@ constexpr int kSquareAt96Dpi = 40;
 // leaves it before it goes, whichever thread destroys it, so that a timer
 // that comes due afterwards finds nothing.
 struct PendingIndicators {
-    std::mutex mutex;
+    SRWLOCK lock = SRWLOCK_INIT;
     std::map<std::pair<DWORD, UINT_PTR>, CWaitIndicator*> byTimer;
+};
+
+// Holds the lock of the pending indicators for its lifetime. A lock of the
+// system's rather than std::mutex, which reports a failure by throwing
+// std::system_error and so links the runtime's error categories (8 KB) into
+// the program; this one cannot fail.
+class CPendingLock {
+public:
+    explicit CPendingLock(PendingIndicators& pending) : m_lock(pending.lock)
+    {
+        ::AcquireSRWLockExclusive(&m_lock);
+    }
+    ~CPendingLock() { ::ReleaseSRWLockExclusive(&m_lock); }
+    CPendingLock(const CPendingLock&) = delete;
+    CPendingLock& operator=(const CPendingLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
 };
 
 PendingIndicators& Pending()
@@ -66,7 +83,7 @@ void CWaitIndicator::ShowAfter(UINT delayMs)
         Show();
         return;
     }
-    const std::scoped_lock lock(Pending().mutex);
+    const CPendingLock lock(Pending());
     m_delay = timer;
     m_delayThread = ::GetCurrentThreadId();
     Pending().byTimer[{m_delayThread, m_delay}] = this;
@@ -86,7 +103,7 @@ void CWaitIndicator::CancelDelay()
 {
     if (!m_delay)
         return;
-    const std::scoped_lock lock(Pending().mutex);
+    const CPendingLock lock(Pending());
     Pending().byTimer.erase({m_delayThread, m_delay});
     if (m_delayThread == ::GetCurrentThreadId())
         ::KillTimer(nullptr, m_delay);
@@ -98,7 +115,7 @@ void CALLBACK CWaitIndicator::OnDelayEnded(HWND, UINT, UINT_PTR timer, DWORD)
 {
     CWaitIndicator* indicator = nullptr;
     {
-        const std::scoped_lock lock(Pending().mutex);
+        const CPendingLock lock(Pending());
         const auto found = Pending().byTimer.find({::GetCurrentThreadId(), timer});
         if (found != Pending().byTimer.end())
             indicator = found->second;
