@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -253,7 +253,8 @@ std::vector<std::vector<HWND>> TopLevelWindowsByThread(size_t& count)
     ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     count = windows.size();
     std::vector<std::vector<HWND>> groups;
-    std::unordered_map<DWORD, size_t> groupOfThread;
+    // An ordered map: the program has the runtime's tree already, not its hash table.
+    std::map<DWORD, size_t> groupOfThread;
     for (const HWND window : windows) {
         const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
         const auto [found, added] = groupOfThread.try_emplace(thread, groups.size());
@@ -291,8 +292,9 @@ void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, D
     const ULONGLONG start = ::GetTickCount64();
     size_t count = 0;
     std::vector<std::vector<HWND>> groups = TopLevelWindowsByThread(count);
+    // Not std::make_shared, which links the runtime's shared-pointer support.
     const auto delivery =
-        std::make_shared<Delivery>(message, wParam, lParam, start + deliverMs, count);
+        std::shared_ptr<Delivery>(new Delivery(message, wParam, lParam, start + deliverMs, count));
     std::vector<Errand> errands;
     errands.reserve(groups.size());
     for (std::vector<HWND>& windows : groups)
