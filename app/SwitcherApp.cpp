@@ -6,8 +6,6 @@
 
 namespace {
 
-// Held by the Pivora that shows a window, for its whole life.
-const wchar_t kInstanceName[] = L"Pivora.Instance";
 // How long a second start waits for the running Pivora to show its window
 // (one that is still starting has none yet) before it starts on its own.
 constexpr DWORD kInstanceWaitMs = 5000;

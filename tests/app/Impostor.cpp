@@ -3,18 +3,19 @@
 // "mutex" and "event" also hold Pivora's instance name, as a mutex or as
 // another kind of object. It runs until it is ended.
 
+#include "app/SwitcherApp.h"
+
 #include <windows.h>
 
 #include <cwchar>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int)
 {
-    const wchar_t name[] = L"Pivora.Instance";
     HANDLE held = nullptr;
     if (std::wcscmp(commandLine, L"mutex") == 0)
-        held = ::CreateMutexW(nullptr, FALSE, name);
+        held = ::CreateMutexW(nullptr, FALSE, kInstanceName);
     else if (std::wcscmp(commandLine, L"event") == 0)
-        held = ::CreateEventW(nullptr, TRUE, FALSE, name);
+        held = ::CreateEventW(nullptr, TRUE, FALSE, kInstanceName);
     ::CreateWindowExW(0, L"#32770", L"Pivora", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 120, 40,
                       nullptr, nullptr, nullptr, nullptr);
     MSG msg;
