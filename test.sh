@@ -12,6 +12,9 @@ cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i68
     mingw-w64-tools lld wine64 wine32:i386 googletest xvfb fonts-wine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
+# Both runs read the 32-bit tree's test lists, and a list that is out of date
+# is written anew while it is read: they are brought up to date once, first.
+ctest --test-dir build/x86 -N >/dev/null
 # The two suites run on Wine servers, and so desktops, of their own: each
 # runs its serial tests while the other goes on. The 32-bit suite's report
 # follows the other's.
