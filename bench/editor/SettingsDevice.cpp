@@ -2,7 +2,7 @@
 
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
-#include "tests/support/RegistrySandbox.h"
+#include "tests/support/Device.h"
 
 #include <string>
 #include <vector>
@@ -10,18 +10,14 @@
 void ArrangeSettingsDevice(int count)
 {
     RemoveSettingsDevice();
-    std::vector<std::wstring> names;
-    for (int i = 0; i < count; ++i)
+    DeviceSeed seed;
+    ProfileNames names;
+    for (int i = 0; i < count; ++i) {
         names.push_back(L"Today Item " + std::to_wstring((i * 7919) % count));
-    for (const std::wstring& name : names) {
-        const std::wstring path = std::wstring(kTodayItemsKey) + L"\\" + name;
-        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", 0);
-        SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"notepad.exe");
+        seed.items.push_back({names.back(), 0, std::nullopt, L"notepad.exe"});
     }
-    for (int profile = 0; profile < 3; ++profile)
-        for (int i = 0; i < count; ++i)
-            SetString(HKEY_CURRENT_USER, ProfileKeyPath(profile),
-                      L"Today" + std::to_wstring(i + 1), names[count - 1 - i]);
+    seed.profiles.assign(3, ProfileNames(names.rbegin(), names.rend()));
+    SeedDevice(seed);
 }
 
 void RemoveSettingsDevice()

@@ -210,9 +210,8 @@ TEST_F(SettingsDialogTest, ChangeOfSelectionCommitsTheProfileShownSoFar)
 TEST_F(SettingsDialogTest, SaveKeepsTheNamesThatHaveNoRow)
 {
     const std::wstring quotedCalling = L"\"Internet Calling\"";
-    AddItems({L"Calendar", L"Date", L"Tasks", L"Pocket MSN", quotedCalling, L"Card Item"});
-    SetString(HKEY_LOCAL_MACHINE, std::wstring(kTodayItemsKey) + L"\\Card Item", L"Dll",
-              L"\\Storage Card\\carditem.dll");
+    AddItems({L"Calendar", L"Date", L"Tasks", L"Pocket MSN", quotedCalling});
+    AddTodayItem({L"Card Item", 0, std::nullopt, L"\\Storage Card\\carditem.dll"});
     StoreProfile(0, {L"Pocket MSN", L"Tasks", L"", L"Card Item", L"Calendar"});
     StoreProfile(1, {L"Not Installed", quotedCalling, L"Date"});
     StoreProfile(2, {L"Tasks", L"Pocket MSN", L"Not Installed"});
