@@ -18,7 +18,7 @@ if [ "${1:-}" = --qvga ]; then
 fi
 source host/demo/device.sh
 device_select "$device"
-cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools lld wine64 \
+cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-win32 mingw-w64-tools lld wine64 \
     googletest xvfb xauth x11-utils imagemagick fonts-wine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target pivora today tap

@@ -8,7 +8,7 @@ if [ $# -ne 0 ]; then
     exit 2
 fi
 cd "$(dirname "$0")"
-cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
+cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 \
     mingw-w64-tools lld wine64 wine32:i386 googletest xvfb fonts-wine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"

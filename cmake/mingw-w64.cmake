@@ -1,9 +1,9 @@
-# Cross-compiles for Windows with Debian's mingw-w64 (posix threads), for the
+# Cross-compiles for Windows with Debian's mingw-w64 (win32 threads), for the
 # processor that the including toolchain file names in PIVORA_MINGW_TARGET.
 set(CMAKE_SYSTEM_NAME Windows)
 
-set(CMAKE_C_COMPILER /usr/bin/${PIVORA_MINGW_TARGET}-gcc-posix)
-set(CMAKE_CXX_COMPILER /usr/bin/${PIVORA_MINGW_TARGET}-g++-posix)
+set(CMAKE_C_COMPILER /usr/bin/${PIVORA_MINGW_TARGET}-gcc-win32)
+set(CMAKE_CXX_COMPILER /usr/bin/${PIVORA_MINGW_TARGET}-g++-win32)
 set(CMAKE_RC_COMPILER /usr/bin/${PIVORA_MINGW_TARGET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${PIVORA_MINGW_TARGET})

@@ -3,6 +3,7 @@
 // the profiles.
 
 #include "engine/ProfileStore.h"
+#include "platform/Thread.h"
 
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
@@ -12,8 +13,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,7 +46,7 @@ TEST(ExclusiveStoreTest, AReadDuringSavesSeesOneWholeList)
     const RegistrySandbox registry;
     const ProfileList longer = Names(L"Long", 3000), shorter = Names(L"Short", 2000);
     std::atomic<bool> saving{true};
-    std::thread saver([&] {
+    std::optional<CJoinedThread> saver(std::in_place, [&] {
         for (int round = 0; round < 6; ++round) {
             g_editProfiles[0] = round % 2 ? shorter : longer;
             EXPECT_TRUE(SaveAllProfiles());
@@ -60,7 +61,7 @@ TEST(ExclusiveStoreTest, AReadDuringSavesSeesOneWholeList)
         if (!read.empty() && read != longer && read != shorter)
             ++mixed;
     }
-    saver.join();
+    saver.reset();
     EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
     ClearBarProfiles();
     g_editProfiles = {};

@@ -1,4 +1,5 @@
 #include "platform/Broadcast.h"
+#include "platform/Thread.h"
 
 #include "tests/support/Ui.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
     explicit TestWindow(Behaviour behaviour) : m_behaviour(behaviour)
     {
         std::atomic<bool> ready{false};
-        m_thread = std::thread([this, &ready] {
+        m_thread.emplace([this, &ready] {
             m_threadId = ::GetCurrentThreadId();
             m_window = ::CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
                                          nullptr, ::GetModuleHandleW(nullptr), this);
@@ -58,7 +60,7 @@ public:
     {
         Free();
         ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-        m_thread.join();
+        m_thread.reset();
         ::CloseHandle(m_free);
     }
     TestWindow(const TestWindow&) = delete;
@@ -104,7 +106,7 @@ private:
     std::atomic<int> m_handled{0};
     HWND m_window = nullptr;
     DWORD m_threadId = 0;
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
 };
 
 void Broadcast(DWORD waitMs, DWORD deliverMs)
@@ -200,7 +202,7 @@ TEST(BroadcastWithin, ABoundedPoolOfSendersServesManyWindows)
 
     std::atomic<bool> sending{true};
     std::atomic<int> most{0};
-    std::thread watch([&] {
+    std::optional<CJoinedThread> watch(std::in_place, [&] {
         while (sending) {
             most = std::max(most.load(), ThreadsOfThisProcess());
             ::Sleep(20);
@@ -209,7 +211,7 @@ TEST(BroadcastWithin, ABoundedPoolOfSendersServesManyWindows)
     Broadcast(100, 30000);
     FinishBroadcasts();
     sending = false;
-    watch.join();
+    watch.reset();
 
     // The watch is one thread more.
     EXPECT_LE(most - before - 1, static_cast<int>(kMaxBroadcastSenders));

@@ -4,13 +4,13 @@
 #include "LayerTestResources.h"
 
 #include "platform/Dialog.h"
+#include "platform/Thread.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(DialogRun, EndDialogFromAnotherThreadEndsTheRunOnTheDialogsOwn)
     UiThread ui([&] { result = dialog.DoModal(); });
     ASSERT_NE(WaitForVisible(&dialog.m_hWnd), nullptr) << "the dialog did not show";
 
-    std::thread([&] { dialog.EndDialog(IDOK); }).join();
+    CJoinedThread([&] { dialog.EndDialog(IDOK); });
     ui.Join();
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.m_destroyedOn, ui.Id()) << "the window went on another thread";

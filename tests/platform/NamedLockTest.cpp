@@ -3,12 +3,13 @@
 // under its name.
 
 #include "platform/NamedLock.h"
+#include "platform/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -27,7 +28,7 @@ class ForeignHolder {
 public:
     explicit ForeignHolder(const std::wstring& name)
     {
-        m_thread = std::thread([this, name] {
+        m_thread.emplace([this, name] {
             const HANDLE mutex = ::CreateMutexW(nullptr, TRUE, name.c_str());
             m_holding = true;
             while (!m_release)
@@ -41,13 +42,13 @@ public:
     ~ForeignHolder()
     {
         m_release = true;
-        m_thread.join();
+        m_thread.reset();
     }
     ForeignHolder(const ForeignHolder&) = delete;
     ForeignHolder& operator=(const ForeignHolder&) = delete;
 
 private:
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
     std::atomic<bool> m_holding{false};
     std::atomic<bool> m_release{false};
 };
@@ -57,7 +58,7 @@ TEST(NamedLockTest, ASecondHolderWaitsUntilTheFirstGivesTheLockBack)
     const std::wstring name = UniqueName();
     std::atomic<bool> firstHolds{false}, firstDone{false}, secondHeldEarly{false};
     std::atomic<bool> secondHeld{false};
-    std::thread first([&] {
+    std::optional<CJoinedThread> first(std::in_place, [&] {
         const CNamedLock lock(name, 5000);
         firstHolds = lock.IsHeld();
         ::Sleep(300);
@@ -65,13 +66,13 @@ TEST(NamedLockTest, ASecondHolderWaitsUntilTheFirstGivesTheLockBack)
     });
     while (!firstHolds)
         ::Sleep(1);
-    std::thread second([&] {
+    std::optional<CJoinedThread> second(std::in_place, [&] {
         const CNamedLock lock(name, 5000);
         secondHeld = lock.IsHeld();
         secondHeldEarly = !firstDone;
     });
-    first.join();
-    second.join();
+    first.reset();
+    second.reset();
     EXPECT_TRUE(secondHeld);
     EXPECT_FALSE(secondHeldEarly) << "both held the lock at once";
 }
@@ -84,7 +85,7 @@ TEST(NamedLockTest, HoldersQueuedBehindOneAnotherAllGetTheirTurn)
     constexpr DWORD kBoundMs = 400;
     constexpr int kHolders = 6;
     std::atomic<int> held{0}, inside{0}, overlaps{0};
-    std::vector<std::thread> holders;
+    std::vector<CJoinedThread> holders;
     for (int i = 0; i < kHolders; ++i)
         holders.emplace_back([&] {
             const CNamedLock lock(name, kBoundMs);
@@ -96,8 +97,7 @@ TEST(NamedLockTest, HoldersQueuedBehindOneAnotherAllGetTheirTurn)
             ::Sleep(kBoundMs * 3 / 4);
             --inside;
         });
-    for (std::thread& holder : holders)
-        holder.join();
+    holders.clear();
     EXPECT_EQ(held, kHolders);
     EXPECT_EQ(overlaps, 0);
 }
@@ -105,7 +105,7 @@ TEST(NamedLockTest, HoldersQueuedBehindOneAnotherAllGetTheirTurn)
 TEST(NamedLockTest, AHolderThatEndedWithoutGivingItBackLeavesItToTheNext)
 {
     const std::wstring name = UniqueName();
-    std::thread([&name] { ::CreateMutexW(nullptr, TRUE, name.c_str()); }).join();
+    CJoinedThread([&name] { ::CreateMutexW(nullptr, TRUE, name.c_str()); });
     const CNamedLock lock(name, 1000);
     EXPECT_TRUE(lock.IsHeld());
 }
@@ -141,7 +141,7 @@ TEST(NamedLockTest, TheWaiterHandlesWhatTheHolderSendsToItsWindows)
                                           nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     std::atomic<bool> holds{false};
-    std::thread holder([&] {
+    std::optional<CJoinedThread> holder(std::in_place, [&] {
         const CNamedLock lock(name, 1000);
         holds = lock.IsHeld();
         ::Sleep(100);
@@ -153,7 +153,7 @@ TEST(NamedLockTest, TheWaiterHandlesWhatTheHolderSendsToItsWindows)
         const CNamedLock lock(name, 1000);
         EXPECT_TRUE(lock.IsHeld());
     }
-    holder.join();
+    holder.reset();
     ::DestroyWindow(window);
 }
 

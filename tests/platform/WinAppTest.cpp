@@ -1,6 +1,7 @@
 // The application object's wait count, ended on many threads at once.
 
 #include "platform/WinApp.h"
+#include "platform/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(WinAppTest, EndsOfOneWaitOnManyThreadsAtOnceNeverTakeTheCountBelowZero)
     constexpr int kThreads = 6;
     constexpr int kRounds = 2000;
     std::atomic<int> round{-1}, ended{0};
-    std::vector<std::thread> enders;
+    std::vector<CJoinedThread> enders;
     for (int i = 0; i < kThreads; ++i)
         enders.emplace_back([&] {
             for (int mine = 0; mine < kRounds; ++mine) {
@@ -42,8 +43,7 @@ TEST(WinAppTest, EndsOfOneWaitOnManyThreadsAtOnceNeverTakeTheCountBelowZero)
         shownAfterwards += app.IsWaitCursorShown() ? 1 : 0;
         app.EndWaitCursor();
     }
-    for (std::thread& ender : enders)
-        ender.join();
+    enders.clear();
     EXPECT_EQ(shownAfterwards, kRounds) << "a wait begun after the ends did not show";
 }
 

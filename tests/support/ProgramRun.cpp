@@ -107,7 +107,7 @@ VisibleWindowWatch::VisibleWindowWatch(DWORD processId)
 }
 
 VisibleWindowWatch::VisibleWindowWatch(std::function<HWND()> find)
-    : m_thread([this, find = std::move(find)] {
+    : m_thread(std::in_place, [this, find = std::move(find)] {
           while (!m_stop) {
               if (const HWND window = find()) {
                   wchar_t title[64] = L"";
@@ -124,8 +124,7 @@ VisibleWindowWatch::VisibleWindowWatch(std::function<HWND()> find)
 bool VisibleWindowWatch::Stop()
 {
     m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.reset();
     return m_seen;
 }
 

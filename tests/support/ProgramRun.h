@@ -3,12 +3,14 @@
 // Today-screen stand-in beside them, and the real registry keys that they
 // change, put back afterwards.
 
+#include "platform/Thread.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Moves a key of the real registry aside for the lifetime of the object and
@@ -83,7 +85,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_seen{false};
     std::wstring m_title;
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
 };
 
 // The Today-screen stand-in (today.exe) with its log: one line per reading of

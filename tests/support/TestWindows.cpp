@@ -24,7 +24,7 @@ TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items, DWORD relo
 {
     RegisterWindowClassOnce(kTodayScreenClass, Procedure, IDC_ARROW, COLOR_WINDOW);
     const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this, ready] {
+    m_thread.emplace([this, ready] {
         m_threadId = ::GetCurrentThreadId();
         const HWND window = ::CreateWindowExW(0, kTodayScreenClass, L"", WS_POPUP, 0, 0, 10, 10,
                                               nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
@@ -41,13 +41,15 @@ TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items, DWORD relo
 TodayScreenWindow::~TodayScreenWindow()
 {
     ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-    m_thread.join();
+    m_thread.reset();
 }
 
 std::vector<Reload> TodayScreenWindow::Reloads()
 {
-    const std::lock_guard lock(m_mutex);
-    return m_reloads;
+    ::AcquireSRWLockShared(&m_lock);
+    std::vector<Reload> reloads = m_reloads;
+    ::ReleaseSRWLockShared(&m_lock);
+    return reloads;
 }
 
 LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -63,10 +65,9 @@ LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM 
         for (const std::wstring& item : self->m_items)
             reload.enabled.push_back(
                 ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item), L"Enabled").dword);
-        {
-            const std::lock_guard lock(self->m_mutex);
-            self->m_reloads.push_back(reload);
-        }
+        ::AcquireSRWLockExclusive(&self->m_lock);
+        self->m_reloads.push_back(reload);
+        ::ReleaseSRWLockExclusive(&self->m_lock);
         ::Sleep(self->m_reloadMs);
         return 0;
     }
@@ -76,7 +77,7 @@ LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM 
 HungWindow::HungWindow()
 {
     const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this, ready] {
+    m_thread.emplace([this, ready] {
         const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
                                               nullptr, nullptr, nullptr);
         ::SetEvent(ready);
@@ -90,6 +91,6 @@ HungWindow::HungWindow()
 HungWindow::~HungWindow()
 {
     ::SetEvent(m_release);
-    m_thread.join();
+    m_thread.reset();
     ::CloseHandle(m_release);
 }

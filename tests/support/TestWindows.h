@@ -2,12 +2,13 @@
 // Top-level windows that stand in for other programs' windows around a
 // broadcast, each on a thread of its own.
 
+#include "platform/Thread.h"
+
 #include <windows.h>
 
-#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 // One WM_WININICHANGE as a window saw it, with the items' "Enabled" at that moment.
@@ -36,10 +37,10 @@ private:
 
     const std::vector<std::wstring> m_items;
     const DWORD m_reloadMs;
-    std::mutex m_mutex;
+    SRWLOCK m_lock = SRWLOCK_INIT;  // guards m_reloads
     std::vector<Reload> m_reloads;
     DWORD m_threadId = 0;
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
 };
 
 // A window whose thread stops handling messages once the window exists,
@@ -53,5 +54,5 @@ public:
 
 private:
     HANDLE m_release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
 };

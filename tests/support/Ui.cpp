@@ -10,11 +10,12 @@
 #include <cwchar>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 UiThread::UiThread(std::function<void()> body)
 {
     std::atomic<DWORD> id{0};
-    m_thread = std::thread([&id, body = std::move(body)] {
+    m_thread.emplace([&id, body = std::move(body)] {
         id = ::GetCurrentThreadId();
         body();
     });
@@ -25,8 +26,7 @@ UiThread::UiThread(std::function<void()> body)
 
 void UiThread::Join()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.reset();
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)

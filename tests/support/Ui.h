@@ -2,12 +2,14 @@
 // Driving real windows from a test, the way a user's taps would: the dialog
 // runs on a user-interface thread of its own, and the test sends it messages.
 
+#include "platform/Thread.h"
+
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 // Runs body on a new thread, the dialogs' user-interface thread; joins it.
 class UiThread {
@@ -21,7 +23,7 @@ public:
     DWORD Id() const { return m_id; }
 
 private:
-    std::thread m_thread;
+    std::optional<CJoinedThread> m_thread;
     DWORD m_id = 0;
 };
 
