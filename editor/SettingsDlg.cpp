@@ -151,7 +151,7 @@ BOOL CSettingsDlg::OnInitDialog()
     // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
     m_profileCombo.SetCurSel(0);
     ApplyChecks();
-    m_savedProfiles = CommittedProfiles(RowTexts(), g_editProfiles);
+    m_savedProfiles = g_editProfiles;
     return TRUE;
 }
 
@@ -257,10 +257,11 @@ ProfileSet CSettingsDlg::ProfilesAsCommittedNow() const
 }
 
 // A check toggled and toggled back is no change, nor is a profile that was
-// only shown.
+// only shown. The rows stay as they were made, so the saved profiles take
+// their committed form here, when asked, rather than while the dialog opens.
 bool CSettingsDlg::HasUnsavedChanges() const
 {
-    return ProfilesAsCommittedNow() != m_savedProfiles;
+    return ProfilesAsCommittedNow() != CommittedProfiles(RowTexts(), m_savedProfiles);
 }
 
 // The check boxes go into the profile shown until now, then the newly
@@ -290,7 +291,7 @@ bool CSettingsDlg::SaveProfiles()
         AfxMessageBox(L"Error saving profiles.", MB_OK);
         return false;
     }
-    m_savedProfiles = CommittedProfiles(RowTexts(), g_editProfiles);
+    m_savedProfiles = g_editProfiles;
     return true;
 }
 

@@ -58,7 +58,7 @@ private:
     int m_screenCY = 0;
     // The profile (0..2) whose items the check boxes show; -1 before the first.
     int m_shownProfile = -1;
-    // The three profiles as loaded or last saved, each as a commit leaves it.
+    // The three profiles as loaded or last saved.
     ProfileSet m_savedProfiles;
 };
 
