@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/Files.h"
 #include "platform/WaitIndicator.h"
 
 #include <vector>
@@ -24,20 +25,6 @@ std::wstring LongPath(const std::wstring& path)
             return buffer;
         }
         buffer.resize(length);
-    }
-}
-
-std::wstring OwnProgramFile()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return LongPath(path);
-        }
-        path.resize(path.size() * 2);
     }
 }
 
@@ -98,7 +85,7 @@ BOOL CALLBACK ConsiderWindow(HWND window, LPARAM param)
 
 HWND FindRunningInstanceWindow()
 {
-    Search search{::GetCurrentProcessId(), OwnProgramFile(), {}, nullptr};
+    Search search{::GetCurrentProcessId(), LongPath(ModulePath()), {}, nullptr};
     ::EnumWindows(ConsiderWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
