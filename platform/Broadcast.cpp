@@ -1,5 +1,6 @@
 #include "platform/Broadcast.h"
 
+#include "platform/ExclusiveLock.h"
 #include "platform/Handle.h"
 
 #include <algorithm>
@@ -18,24 +19,6 @@ constexpr DWORD kHungRetryMs = 250;
 // Sending takes little stack: the senders' stacks are reserved small, so that
 // a full pool costs little memory.
 constexpr SIZE_T kSenderStackBytes = 256 * 1024;
-
-// Holds a lock exclusively from its construction until Unlock or its end.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(SRWLOCK& lock) : m_lock(&lock) { ::AcquireSRWLockExclusive(m_lock); }
-    ~ExclusiveLock() { Unlock(); }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-    void Unlock()
-    {
-        if (m_lock)
-            ::ReleaseSRWLockExclusive(std::exchange(m_lock, nullptr));
-    }
-
-private:
-    SRWLOCK* m_lock;
-};
 
 // One broadcast: what it sends, until when, and the caller's wait.
 struct Delivery {
@@ -74,7 +57,7 @@ class Senders {
 public:
     void Add(std::vector<Errand> errands)
     {
-        ExclusiveLock lock(m_mutex);
+        const CExclusiveLock lock(m_mutex);
         m_outstanding += errands.size();
         for (Errand& errand : errands)
             m_due.push_back(std::move(errand));
@@ -96,15 +79,19 @@ public:
     // while there are senders or no errands).
     DWORD ServeWithoutSenders()
     {
-        ExclusiveLock lock(m_mutex);
-        if (m_senders > 0)
-            return INFINITE;
-        ULONGLONG soonest = 0;
-        std::optional<Errand> errand = TakeDue(soonest);
-        const ULONGLONG now = ::GetTickCount64();
-        if (!errand)
-            return soonest == 0 ? INFINITE : soonest > now ? static_cast<DWORD>(soonest - now) : 0;
-        lock.Unlock();
+        std::optional<Errand> errand;
+        {
+            const CExclusiveLock lock(m_mutex);
+            if (m_senders > 0)
+                return INFINITE;
+            ULONGLONG soonest = 0;
+            errand = TakeDue(soonest);
+            const ULONGLONG now = ::GetTickCount64();
+            if (!errand)
+                return soonest == 0     ? INFINITE
+                       : soonest > now ? static_cast<DWORD>(soonest - now)
+                                       : 0;
+        }
         Finish(Serve(std::move(*errand)), false);
         return 0;
     }
@@ -143,7 +130,7 @@ private:
     // nothing once no errand is left, and the sender then ends.
     std::optional<Errand> Take()
     {
-        ExclusiveLock lock(m_mutex);
+        const CExclusiveLock lock(m_mutex);
         for (;;) {
             ULONGLONG soonest = 0;
             if (std::optional<Errand> errand = TakeDue(soonest)) {
@@ -165,7 +152,7 @@ private:
     // pause, so the retries fall due in their queue's order.
     void Finish(std::optional<Errand> again, bool bySender)
     {
-        ExclusiveLock lock(m_mutex);
+        const CExclusiveLock lock(m_mutex);
         if (bySender)
             --m_busy;
         if (again) {
