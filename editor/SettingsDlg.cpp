@@ -1,5 +1,6 @@
 #include "editor/SettingsDlg.h"
 
+#include "editor/ProfileEdits.h"
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
@@ -9,78 +10,7 @@
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
 
-#include <algorithm>
-#include <numeric>
 #include <vector>
-
-namespace {
-
-// The positions of `rows` in the order in which the sorted list takes them
-// fastest. The list puts a new row before the first of its rows that its
-// text comparison (lstrcmpW) does not place before it, searching from the
-// top: rows in catalogue order, which is nearly ascending, each search the
-// whole list. In descending order each row stops at the top row at once. The
-// rows end in the same places either way, rows that compare equal included:
-// the stable sort keeps their catalogue order, and each goes above the others.
-std::vector<size_t> ListInsertionOrder(const ProfileList& rows)
-{
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&rows](size_t a, size_t b) {
-        return ::lstrcmpW(rows[a].c_str(), rows[b].c_str()) > 0;
-    });
-    return order;
-}
-
-bool NameBefore(const TodayItemName& a, const TodayItemName& b)
-{
-    return CompareNames(a, b) < 0;
-}
-
-// Which of the rows (in display order) a profile names at least once.
-std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile)
-{
-    ProfileList names = profile;
-    std::ranges::sort(names, NameBefore);
-    std::vector<bool> named;
-    for (const TodayItemName& row : rows)
-        named.push_back(std::ranges::binary_search(names, row, NameBefore));
-    return named;
-}
-
-// What a profile that held `held` becomes when the rows are committed with
-// these checks: the texts of the checked rows, in the displayed order, each
-// once, followed by the names it held that match no row, in their order.
-// Those are items the user could not see, so could not uncheck: one not
-// offered ("Pocket MSN"), not installed, or with its library away for now
-// (on a storage card out of its slot).
-ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
-                             const ProfileList& held)
-{
-    ProfileList committed;
-    for (size_t row = 0; row < rows.size(); ++row)
-        if (checked[row])
-            committed.push_back(rows[row]);
-    ProfileList sortedRows = rows;
-    std::ranges::sort(sortedRows, NameBefore);
-    for (const TodayItemName& name : held)
-        if (!std::ranges::binary_search(sortedRows, name, NameBefore))
-            committed.push_back(name);
-    return committed;
-}
-
-// Each profile as a commit of its own checks leaves it: a profile stored in
-// another order, or with a name twice, is not changed by being shown.
-ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles)
-{
-    ProfileSet committed;
-    for (int index = 0; index < kProfileCount; ++index)
-        committed[index] =
-            CommittedProfile(rows, RowsNamedBy(rows, profiles[index]), profiles[index]);
-    return committed;
-}
-
-} // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {

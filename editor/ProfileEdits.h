@@ -1,0 +1,28 @@
+#pragma once
+// What the Settings editor does to the profiles, apart from its window: which
+// rows a profile checks, which names and in what order a commit of the checks
+// leaves in it, and in which order the rows go into the sorted list fastest.
+
+#include "engine/Profiles.h"
+
+#include <cstddef>
+#include <vector>
+
+// The positions of rows in the order in which the sorted list (which places
+// a new row before the first that lstrcmpW does not place before it) takes
+// them fastest; the rows end in the same places in any order.
+std::vector<size_t> ListInsertionOrder(const ProfileList& rows);
+
+// Which of the rows (in display order) the profile names at least once, by
+// CompareNames.
+std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile);
+
+// What a profile that held `held` becomes when the rows are committed with
+// these checks (one per row): the texts of the checked rows, in the displayed
+// order, each once, followed by the names it held that match no row, in
+// their order.
+ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
+                             const ProfileList& held);
+
+// Each profile as a commit of its own checks leaves it.
+ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles);

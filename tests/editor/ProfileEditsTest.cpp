@@ -1,0 +1,137 @@
+#include "editor/ProfileEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <random>
+
+namespace {
+
+// The sorted list as the device's list view keeps it: a new row goes before
+// the first row that lstrcmpW does not place before it. Answers where it went.
+size_t InsertSorted(ProfileList& list, const TodayItemName& row)
+{
+    size_t place = 0;
+    while (place < list.size() && ::lstrcmpW(list[place].c_str(), row.c_str()) < 0)
+        ++place;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(place), row);
+    return place;
+}
+
+TEST(ListInsertionOrderTest, GivesTheOrderOfAFixedTable)
+{
+    struct Case {
+        ProfileList rows;
+        std::vector<size_t> order;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{L"Calendar"}, {0}},
+        {{L"Calendar", L"Messaging", L"Tasks"}, {2, 1, 0}},
+        {{L"Tasks", L"Calendar", L"Messaging"}, {0, 2, 1}},
+        // Equal texts keep their catalogue order.
+        {{L"Owner", L"Calendar", L"Owner"}, {0, 2, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListInsertionOrder(c.rows), c.order) << testing::PrintToString(c.rows);
+}
+
+// Each row in that order lands on top of the list, so no insertion searches
+// it, and the list ends as it would with the rows in catalogue order.
+TEST(ListInsertionOrderTest, PutsEveryRowOnTopAndLeavesTheListAsTheCatalogueOrderDoes)
+{
+    std::mt19937 random(2026);
+    const wchar_t letters[] = L"aAbB2 _-";
+    ProfileList rows;
+    for (int i = 0; i < 400; ++i) {
+        std::wstring row;
+        for (int length = 1 + static_cast<int>(random() % 5); length > 0; --length)
+            row += letters[random() % 8];
+        rows.push_back(row);
+    }
+    ProfileList inCatalogueOrder;
+    for (const TodayItemName& row : rows)
+        InsertSorted(inCatalogueOrder, row);
+    ProfileList fastest;
+    for (const size_t i : ListInsertionOrder(rows))
+        ASSERT_EQ(InsertSorted(fastest, rows[i]), 0u) << testing::PrintToString(rows[i]);
+    EXPECT_EQ(fastest, inCatalogueOrder);
+}
+
+TEST(RowsNamedByTest, MarksTheRowsThatTheProfileNamesAtLeastOnce)
+{
+    const ProfileList rows = {L"Calendar", L"Messaging", L"Owner", L"Tasks"};
+    struct Case {
+        const char* what;
+        ProfileList profile;
+        std::vector<bool> named;
+    };
+    const Case cases[] = {
+        {"an empty profile", {}, {false, false, false, false}},
+        {"in the rows' order", {L"Calendar", L"Tasks"}, {true, false, false, true}},
+        {"in another order", {L"Tasks", L"Calendar"}, {true, false, false, true}},
+        {"a name twice", {L"Owner", L"Owner"}, {false, false, true, false}},
+        {"in another letter case", {L"MESSAGING", L"tasks"}, {false, true, false, true}},
+        {"names without a row", {L"Pocket MSN", L"Owner", L"Cards"}, {false, false, true, false}},
+        {"a name that only begins like a row", {L"Calendar2", L"Task"}, {false, false, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowsNamedBy(rows, c.profile), c.named) << c.what;
+}
+
+TEST(CommittedProfileTest, TakesTheCheckedRowsThenTheNamesWithoutARow)
+{
+    const ProfileList rows = {L"Calendar", L"Messaging", L"Owner", L"Tasks"};
+    struct Case {
+        const char* what;
+        std::vector<bool> checked;
+        ProfileList held;
+        ProfileList committed;
+    };
+    const Case cases[] = {
+        {"nothing checked, nothing held", {false, false, false, false}, {}, {}},
+        {"checks of a profile that held nothing", {false, true, false, true}, {},
+         {L"Messaging", L"Tasks"}},
+        {"held in another order: the rows' order", {true, false, false, true},
+         {L"Tasks", L"Calendar"}, {L"Calendar", L"Tasks"}},
+        {"a held row unchecked leaves", {true, false, false, false}, {L"Tasks", L"Calendar"},
+         {L"Calendar"}},
+        {"a name held twice is kept once", {false, false, true, false}, {L"Owner", L"Owner"},
+         {L"Owner"}},
+        {"a row takes the row's spelling", {false, true, false, false}, {L"MESSAGING"},
+         {L"Messaging"}},
+        {"a row held in another case and unchecked leaves", {false, false, false, false},
+         {L"messaging"}, {}},
+        {"names without a row follow in their order", {false, false, false, true},
+         {L"Pocket MSN", L"Tasks", L"Cards"}, {L"Tasks", L"Pocket MSN", L"Cards"}},
+        {"names without a row stay when every row is unchecked", {false, false, false, false},
+         {L"Cards", L"Owner", L"Pocket MSN"}, {L"Cards", L"Pocket MSN"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommittedProfile(rows, c.checked, c.held), c.committed) << c.what;
+}
+
+TEST(CommittedProfileTest, WithoutRowsKeepsWhatTheProfileHeld)
+{
+    const ProfileList held = {L"Tasks", L"Calendar", L"Tasks"};
+    EXPECT_EQ(CommittedProfile({}, {}, held), held);
+}
+
+// Each profile is committed with the checks that showing it would give it.
+TEST(CommittedProfilesTest, GivesEachProfileTheFormThatShowingAndCommittingItGives)
+{
+    const ProfileList rows = {L"Calendar", L"Messaging", L"Tasks"};
+    const ProfileSet stored = {
+        ProfileList{L"Tasks", L"Pocket MSN", L"Calendar"},
+        ProfileList{},
+        ProfileList{L"messaging", L"Messaging", L"Cards"},
+    };
+    const ProfileSet committed = CommittedProfiles(rows, stored);
+    EXPECT_EQ(committed[0], (ProfileList{L"Calendar", L"Tasks", L"Pocket MSN"}));
+    EXPECT_EQ(committed[1], ProfileList{});
+    EXPECT_EQ(committed[2], (ProfileList{L"Messaging", L"Cards"}));
+    EXPECT_EQ(CommittedProfiles(rows, committed), committed) << "a committed form commits to itself";
+}
+
+} // namespace
