@@ -10,6 +10,7 @@
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 
+#include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <windows.h>
@@ -22,7 +23,6 @@
 
 namespace {
 
-const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 constexpr int kRepetitions = 15;
 constexpr double kTarget = 1.15;
 
@@ -62,19 +62,19 @@ std::wstring ItemName(int number)
 // Every other item is in the profile that is switched to.
 std::vector<std::wstring> InstallItems(int count)
 {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey);
+    DeviceSeed seed;
     std::vector<std::wstring> profile;
     for (int number = 0; number < count; ++number) {
-        const std::wstring name = number == count / 2 ? L"Pocket MSN" : ItemName(number);
-        const std::wstring path = std::wstring(kItemsKey) + L"\\" + name;
-        SetDword(HKEY_LOCAL_MACHINE, path, L"Enabled", 1);
+        DeviceItem item{number == count / 2 ? L"Pocket MSN" : ItemName(number), 1};
         if (number % 3 == 0)
-            SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"notepad.exe");
+            item.library = L"notepad.exe";
         else if (number % 3 == 1)
-            SetString(HKEY_LOCAL_MACHINE, path, L"Dll", L"\\Windows\\missing.dll");
+            item.library = L"\\Windows\\missing.dll";
         if (number % 2 == 0)
-            profile.push_back(name);
+            profile.push_back(item.name);
+        seed.items.push_back(item);
     }
+    SeedFreshDevice(seed);
     return profile;
 }
 

@@ -7,18 +7,18 @@
 #include "app/ProfileBarDlg.h"
 #include "platform/Metrics.h"
 #include "res/resource.h"
+#include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::wstring kItems = L"Software\\Microsoft\\Today\\Items\\";
-const std::wstring kStore = L"Software\\Quenlor\\Pivora\\Profile";
 const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Messaging", L"Date"};
 
 // What the bar drew, read back through its own drawing (WM_PRINT).
@@ -121,22 +121,15 @@ protected:
     static void SetEnabled(const std::vector<DWORD>& enabled)
     {
         for (size_t at = 0; at < enabled.size(); ++at)
-            SetDword(HKEY_LOCAL_MACHINE, kItems + kItemNames[at], L"Enabled", enabled[at]);
+            AddTodayItem(kItemNames[at], enabled[at]);
     }
 
-    static void StoreProfile(int index, const std::vector<std::wstring>& values)
-    {
-        const std::wstring key = kStore + std::to_wstring(index + 1);
-        for (size_t at = 0; at < values.size(); ++at)
-            if (!values[at].empty())
-                SetString(HKEY_CURRENT_USER, key, L"Today" + std::to_wstring(at + 1), values[at]);
-    }
-
+    // An item without "Enabled" reads as 2, which no switch writes.
     static std::vector<DWORD> Enabled()
     {
         std::vector<DWORD> values;
         for (const wchar_t* item : kItemNames)
-            values.push_back(ReadValue(HKEY_LOCAL_MACHINE, kItems + item, L"Enabled").dword);
+            values.push_back(ItemEnabled(item).value_or(2));
         return values;
     }
 
@@ -171,8 +164,8 @@ TEST_F(BarKeysTest, ActiveProfileIsMarkedAndHasTheFocusFirst)
     const struct {
         const char* what;
         std::vector<DWORD> enabled;  // Calendar, Tasks, Messaging, Date
-        std::vector<std::wstring> profile2;
-        std::vector<std::wstring> profile3;
+        StoredNames profile2;
+        StoredNames profile3;
         int active;  // index, -1 for none
     } cases[] = {
         {"profile 1 is on", {1, 0, 0, 0}, {L"Tasks"}, {L"Messaging", L"Date"}, 0},
@@ -182,17 +175,17 @@ TEST_F(BarKeysTest, ActiveProfileIsMarkedAndHasTheFocusFirst)
         {"nothing is on", {0, 0, 0, 0}, {L"Tasks"}, {L"Messaging", L"Date"}, -1},
         {"an item that is not installed", {0, 1, 0, 0}, {L"Missing", L"Tasks"}, {L"Date"}, 1},
         {"another letter case", {0, 0, 1, 1}, {L"Tasks"}, {L"MESSAGING", L"date"}, 2},
-        {"names after a gap", {0, 0, 1, 0}, {L"Tasks"}, {L"Messaging", L"", L"Date"}, 2},
+        {"names after a gap", {0, 0, 1, 0}, {L"Tasks"}, {L"Messaging", std::nullopt, L"Date"}, 2},
         {"two match", {1, 0, 0, 0}, {L"calendar"}, {L"Date"}, 0},
         {"one item short", {0, 0, 1, 1}, {L"Tasks"}, {L"Messaging"}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora");
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kDeviceStoreKey);
         SetEnabled(c.enabled);
         StoreProfile(0, {L"Calendar"});
-        StoreProfile(1, c.profile2);
-        StoreProfile(2, c.profile3);
+        StoreProfileWithGaps(1, c.profile2);
+        StoreProfileWithGaps(2, c.profile3);
         const INT_PTR result = RunOpenBar([&](DWORD thread, HWND bar) {
             const int focused = c.active >= 0 ? ProfileIcon(c.active) : IDC_PROFILE_BAR_PROFILE_1;
             EXPECT_TRUE(WaitUntil([&] { return FocusedIcon(thread) == focused; }, 3000))

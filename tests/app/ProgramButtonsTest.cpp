@@ -7,78 +7,36 @@
 #include "tests/support/ProgramRun.h"
 
 #include "res/resource.h"
+#include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
-#include "tests/support/RegistrySandbox.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::wstring kItemsKey = L"Software\\Microsoft\\Today\\Items";
-const std::wstring kStoreKey = L"Software\\Quenlor\\Pivora";
-constexpr DWORD kProgramTimeoutMs = 20000;
 const wchar_t kQuestion[] = L"Save changes to the profiles?";
 
 // Calendar is on, which is profile 1. In Settings the rows read Calendar,
 // Notes, Tasks.
-const wchar_t* const kItemNames[] = {L"Calendar", L"Tasks", L"Notes"};
-const std::vector<std::wstring> kProfiles[] = {{L"Calendar"}, {L"Tasks"}, {L"Notes", L"Calendar"}};
+const DeviceSeed kDevice = {
+    {{L"Calendar", 1}, {L"Tasks", 0}, {L"Notes", 0}},
+    {{L"Calendar"}, {L"Tasks"}, {L"Notes", L"Calendar"}},
+};
 
-void SeedDevice()
+// "Enabled" of Calendar, Tasks and Notes.
+std::vector<std::optional<DWORD>> Enabled()
 {
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemsKey.c_str());
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey.c_str());
-    for (const wchar_t* item : kItemNames)
-        SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled",
-                 std::wstring(item) == L"Calendar" ? 1 : 0);
-    for (int profile = 0; profile < 3; ++profile)
-        for (size_t at = 0; at < kProfiles[profile].size(); ++at)
-            SetString(HKEY_CURRENT_USER, kStoreKey + L"\\Profile" + std::to_wstring(profile + 1),
-                      L"Today" + std::to_wstring(at + 1), kProfiles[profile][at]);
-}
-
-std::vector<DWORD> Enabled()
-{
-    std::vector<DWORD> values;
-    for (const wchar_t* item : kItemNames)
-        values.push_back(ReadValue(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled").dword);
+    std::vector<std::optional<DWORD>> values;
+    for (const DeviceItem& item : kDevice.items)
+        values.push_back(ItemEnabled(item.name));
     return values;
-}
-
-std::vector<std::wstring> StoredProfile1()
-{
-    std::vector<std::wstring> names;
-    for (int at = 1;; ++at) {
-        const StoredValue value =
-            ReadValue(HKEY_CURRENT_USER, kStoreKey + L"\\Profile1", L"Today" + std::to_wstring(at));
-        if (value.type == REG_NONE)
-            return names;
-        names.push_back(value.text);
-    }
-}
-
-std::wstring CommandLine(const std::wstring& program, const std::wstring& arguments)
-{
-    const std::wstring quoted = L"\"" + program + L"\"";
-    return arguments.empty() ? quoted : quoted + L" " + arguments;
-}
-
-std::wstring Pivora(const std::wstring& arguments)
-{
-    return CommandLine(HostPath(PIVORA_EXE), arguments);
-}
-
-// A process's visible window with this title, once its controls exist.
-HWND WaitForProcessWindow(const Process& process, const std::wstring& title)
-{
-    return WaitForWindow([&] { return FindProcessWindow(process.Id(), TitleIs(title)); },
-                         kProgramTimeoutMs);
 }
 
 // The window in front, once it is `window`.
@@ -102,10 +60,10 @@ void PressKeys(const std::vector<WORD>& keys)
 
 class ProgramButtonsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SeedDevice(); }
+    void SetUp() override { SeedFreshDevice(kDevice); }
 
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kStoreKey};
+    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
+    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
 };
 
 TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
@@ -113,7 +71,7 @@ TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
     const struct {
         const char* what;
         std::vector<WORD> keys;
-        std::vector<DWORD> enabled;  // Calendar, Tasks, Notes
+        std::vector<std::optional<DWORD>> enabled;  // Calendar, Tasks, Notes
     } cases[] = {
         {"Right, Right, Enter", {VK_RIGHT, VK_RIGHT, VK_RETURN}, {1, 0, 1}},
         {"2", {'2'}, {0, 1, 0}},
@@ -123,11 +81,11 @@ TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SeedDevice();
+        SeedFreshDevice(kDevice);
         TodayScreen today;
-        Process pivora(Pivora(L""));
+        Process pivora(PivoraCommandLine(L""));
         pivora.Resume();
-        const HWND bar = WaitForProcessWindow(pivora, L"Pivora");
+        const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
         ASSERT_NE(bar, nullptr) << "the bar did not appear";
         ASSERT_TRUE(ComesToTheFront(bar));
         ASSERT_TRUE(WaitUntil([bar] { return FocusedControl(bar) == IDC_PROFILE_BAR_PROFILE_1; }))
@@ -161,10 +119,10 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SeedDevice();
-        Process settings(Pivora(L"-p0"));
+        SeedFreshDevice(kDevice);
+        Process settings(PivoraCommandLine(L"-p0"));
         settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
@@ -173,32 +131,33 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
         PressKeys(c.edit);
         PressKeys(c.end);
         if (c.answer) {
-            const HWND box = WaitForProcessWindow(settings, L"Pivora");
+            const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
             ASSERT_NE(box, nullptr) << "no question";
             EXPECT_EQ(MessageBoxText(box), kQuestion);
             PressMessageBoxButton(box, c.answer);
             ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
         }
         EXPECT_EQ(settings.Ended(c.ends ? kProgramTimeoutMs : 1000), c.ends);
-        EXPECT_EQ(StoredProfile1(), c.stored);
+        EXPECT_EQ(StoredProfile(0), c.stored);
         if (!c.ends) {
             EXPECT_EQ(FindProcessWindow(settings.Id(), TitleIs(L"Settings")), dialog);
             ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-            const HWND box = WaitForProcessWindow(settings, L"Pivora");
+            const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
             ASSERT_NE(box, nullptr);
             PressMessageBoxButton(box, IDNO);
             ASSERT_TRUE(settings.Ended(kProgramTimeoutMs));
         }
-        EXPECT_EQ(Enabled(), (std::vector<DWORD>{1, 0, 0})) << "Settings switched a profile";
+        EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{1, 0, 0}))
+            << "Settings switched a profile";
     }
 }
 
 // F1 is the left soft key: the "Menu" pop-up.
 TEST_F(ProgramButtonsTest, F1OpensTheMenu)
 {
-    Process settings(Pivora(L"-p0"));
+    Process settings(PivoraCommandLine(L"-p0"));
     settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ComesToTheFront(dialog));
     ASSERT_TRUE(PressKey(VK_F1));
@@ -232,13 +191,13 @@ TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Process first(Pivora(c.first));
+        Process first(PivoraCommandLine(c.first));
         first.Resume();
-        HWND front = WaitForProcessWindow(first, *c.first ? L"Settings" : L"Pivora");
+        HWND front = WaitForProcessWindow(first.Id(), *c.first ? L"Settings" : L"Pivora");
         ASSERT_NE(front, nullptr);
         if (c.aboutBox) {
             ::PostMessageW(front, WM_COMMAND, MAKEWPARAM(ID_ABOUT, 0), 0);
-            front = WaitForProcessWindow(first, L"Pivora");
+            front = WaitForProcessWindow(first.Id(), L"Pivora");
             ASSERT_NE(front, nullptr) << "no About box";
         }
         ASSERT_TRUE(ComesToTheFront(front));
@@ -251,7 +210,7 @@ TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
             ::SetForegroundWindow(other);
             ASSERT_TRUE(ComesToTheFront(other));
         }
-        Process second(Pivora(c.second));
+        Process second(PivoraCommandLine(c.second));
         VisibleWindowWatch watch(second.Id());
         second.Resume();
         ASSERT_TRUE(second.Ended(kProgramTimeoutMs)) << "the second Pivora stayed";
@@ -268,13 +227,13 @@ TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
 
 TEST_F(ProgramButtonsTest, SwitchRunsBesideTheRunningPivora)
 {
-    Process settings(Pivora(L"-p0"));
+    Process settings(PivoraCommandLine(L"-p0"));
     settings.Resume();
-    ASSERT_NE(WaitForProcessWindow(settings, L"Settings"), nullptr);
-    Process pivora(Pivora(L"-p2"));
+    ASSERT_NE(WaitForProcessWindow(settings.Id(), L"Settings"), nullptr);
+    Process pivora(PivoraCommandLine(L"-p2"));
     pivora.Resume();
     ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
-    EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 1, 0}));
+    EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{0, 1, 0}));
     EXPECT_FALSE(settings.Ended(0));
 }
 
@@ -288,25 +247,25 @@ TEST_F(ProgramButtonsTest, AnotherProgramIsNeverTakenForTheRunningPivora)
         SCOPED_TRACE(impostorMode);
         Process impostor(CommandLine(HostPath(IMPOSTOR_EXE), impostorMode));
         impostor.Resume();
-        const HWND lookalike = WaitForProcessWindow(impostor, L"Pivora");
+        const HWND lookalike = WaitForProcessWindow(impostor.Id(), L"Pivora");
         ASSERT_NE(lookalike, nullptr);
 
         {
-            Process pivora(Pivora(L""));
+            Process pivora(PivoraCommandLine(L""));
             pivora.Resume();
-            const HWND bar = WaitForProcessWindow(pivora, L"Pivora");
+            const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
             ASSERT_NE(bar, nullptr) << "the lookalike kept Pivora from starting";
             EXPECT_TRUE(ComesToTheFront(bar));
             PressKey(VK_ESCAPE);
             ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
         }
 
-        Process settings(Pivora(L"-p0"));
+        Process settings(PivoraCommandLine(L"-p0"));
         settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings, L"Settings");
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
         ASSERT_NE(dialog, nullptr);
         ::SetForegroundWindow(lookalike);
-        Process second(Pivora(L""));
+        Process second(PivoraCommandLine(L""));
         second.Resume();
         ASSERT_TRUE(second.Ended(kProgramTimeoutMs));
         EXPECT_TRUE(ComesToTheFront(dialog)) << "the running Pivora did not come forward";

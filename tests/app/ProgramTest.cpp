@@ -30,19 +30,6 @@
 
 namespace {
 
-// How long a switch may take, start-up and exit included, before it counts as hung.
-constexpr DWORD kProgramTimeoutMs = 20000;
-
-// "Enabled" of an item of the real Items key; nothing when it has none.
-std::optional<DWORD> ReadEnabled(const std::wstring& item)
-{
-    DWORD value = 0, bytes = sizeof value;
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, DeviceItemPath(item).c_str(), L"Enabled",
-                       RRF_RT_REG_DWORD, nullptr, &value, &bytes) != ERROR_SUCCESS)
-        return std::nullopt;
-    return value;
-}
-
 // The device of these tests. The Today screen shows items with an "Order"
 // by that value, then the others by name. Profile 2 names an item that is
 // not installed; profile 3 one of the quoted name.
@@ -62,7 +49,7 @@ std::map<std::wstring, std::optional<DWORD>> EnabledValues()
 {
     std::map<std::wstring, std::optional<DWORD>> values;
     for (const DeviceItem& item : kDevice.items)
-        values[item.name] = ReadEnabled(item.name);
+        values[item.name] = ItemEnabled(item.name);
     return values;
 }
 
@@ -87,19 +74,6 @@ std::map<std::wstring, std::optional<DWORD>> ValuesOfProfile(int index)
         values[item.name] = enabled;
     }
     return values;
-}
-
-std::wstring PivoraCommandLine(const std::wstring& arguments)
-{
-    const std::wstring program = L"\"" + HostPath(PIVORA_EXE) + L"\"";
-    return arguments.empty() ? program : program + L" " + arguments;
-}
-
-// Waits for the process's visible window with this title, once its controls exist.
-HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)
-{
-    return WaitForWindow([&] { return FindProcessWindow(processId, TitleIs(title)); },
-                         kProgramTimeoutMs);
 }
 
 std::wstring ProgramsFolder()
@@ -277,7 +251,7 @@ std::vector<DWORD> EnabledOfManyItems()
 {
     std::vector<DWORD> values;
     for (int at = 0; at < kManyItems; ++at)
-        values.push_back(ReadEnabled(ManyItemName(at)).value_or(2));
+        values.push_back(ItemEnabled(ManyItemName(at)).value_or(2));
     return values;
 }
 

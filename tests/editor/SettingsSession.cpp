@@ -17,18 +17,6 @@ void CloseOpenMenus(DWORD threadId)
 
 } // namespace
 
-Names StoredProfile(int index)
-{
-    Names names;
-    for (size_t i = 1;; ++i) {
-        const StoredValue value =
-            ReadValue(HKEY_CURRENT_USER, ProfileKeyPath(index), L"Today" + std::to_wstring(i));
-        if (value.type == REG_NONE)
-            return names;
-        names.push_back(value.text);
-    }
-}
-
 Names StoreSnapshot()
 {
     Names lines;

@@ -14,9 +14,8 @@
 
 using Names = std::vector<std::wstring>;
 
-// Reading the registry of a test; tests/support/Device.h arranges it.
-// The names stored for profile index (0..2), Today1, Today2, ... in order.
-Names StoredProfile(int index);
+// Reading the registry of a test; tests/support/Device.h arranges it and
+// reads a stored profile (StoredProfile).
 // Every value below the store's key, as "Profile1\Today1=Calendar" lines.
 Names StoreSnapshot();
 // Every item's "Enabled" value, as "Calendar=1" lines.

@@ -31,10 +31,43 @@ void AddTodayItem(const std::wstring& name, DWORD enabled)
 
 void StoreProfile(int index, const ProfileNames& names)
 {
+    StoreProfileWithGaps(index, StoredNames(names.begin(), names.end()));
+}
+
+void StoreProfileWithGaps(int index, const StoredNames& names)
+{
     const std::wstring path = DeviceProfilePath(index);
     CreateKey(HKEY_CURRENT_USER, path);
     for (size_t at = 0; at < names.size(); ++at)
-        SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1), names[at]);
+        if (names[at])
+            SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1), *names[at]);
+}
+
+std::optional<DWORD> ItemEnabled(const std::wstring& name)
+{
+    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(name), L"Enabled");
+    if (value.type != REG_DWORD)
+        return std::nullopt;
+    return value.dword;
+}
+
+ProfileNames StoredProfile(int index)
+{
+    ProfileNames names;
+    for (int at = 1;; ++at) {
+        const StoredValue value =
+            ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(index), L"Today" + std::to_wstring(at));
+        if (value.type == REG_NONE)
+            return names;
+        names.push_back(value.text);
+    }
+}
+
+void SeedFreshDevice(const DeviceSeed& seed)
+{
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kDeviceItemsKey);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kDeviceStoreKey);
+    SeedDevice(seed);
 }
 
 void SeedDevice(const DeviceSeed& seed)

@@ -39,8 +39,20 @@ struct DeviceSeed {
 // Writes the items and profiles over what the roots hold: the keys it writes
 // are created, nothing else is removed.
 void SeedDevice(const DeviceSeed& seed);
+// Removes the Today items and the store that the roots hold first, so that
+// the device holds the seed alone, as after a test that changed it.
+void SeedFreshDevice(const DeviceSeed& seed);
 void AddTodayItem(const DeviceItem& item);
 // An item with "Enabled" and nothing more.
 void AddTodayItem(const std::wstring& name, DWORD enabled = 0);
 // Stores names as profile index (0..2), values Today1, Today2, ... in order.
 void StoreProfile(int index, const ProfileNames& names);
+// The same, where a place without a name (std::nullopt) stores no value: a
+// gap, where a reading of the profile stops.
+using StoredNames = std::vector<std::optional<std::wstring>>;
+void StoreProfileWithGaps(int index, const StoredNames& names);
+
+// "Enabled" of an item; nothing when the item has none, or is not there.
+std::optional<DWORD> ItemEnabled(const std::wstring& name);
+// The names stored as profile index, Today1, Today2, ... up to the first gap.
+ProfileNames StoredProfile(int index);

@@ -27,3 +27,14 @@ std::wstring Utf8ToWide(const std::string& text)
                           static_cast<int>(wide.size()));
     return wide;
 }
+
+std::string WideToUtf8(const std::wstring& text)
+{
+    std::string narrow(::WideCharToMultiByte(CP_UTF8, 0, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                             nullptr),
+                       '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                          static_cast<int>(narrow.size()), nullptr, nullptr);
+    return narrow;
+}

@@ -27,6 +27,23 @@ bool IsWaitCursorOrGone(HWND window)
 
 } // namespace
 
+std::wstring CommandLine(const std::wstring& program, const std::wstring& arguments)
+{
+    const std::wstring quoted = L"\"" + program + L"\"";
+    return arguments.empty() ? quoted : quoted + L" " + arguments;
+}
+
+std::wstring PivoraCommandLine(const std::wstring& arguments)
+{
+    return CommandLine(HostPath(PIVORA_EXE), arguments);
+}
+
+HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)
+{
+    return WaitForWindow([&] { return FindProcessWindow(processId, TitleIs(title)); },
+                         kProgramTimeoutMs);
+}
+
 SavedKey::SavedKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))
 {
     m_backup = L"Software\\Pivora Tests\\" + UniqueName(L"saved");
@@ -65,8 +82,11 @@ Process::Process(const std::wstring& commandLine)
     startup.cb = sizeof startup;
     std::wstring line = commandLine;
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                          nullptr, nullptr, &startup, &m_info))
-        throw std::runtime_error("cannot start a program");
+                          nullptr, nullptr, &startup, &m_info)) {
+        const DWORD error = ::GetLastError();
+        throw std::runtime_error("cannot start a program, error " + std::to_string(error) + ": " +
+                                 WideToUtf8(commandLine));
+    }
 }
 
 Process::~Process()
@@ -151,7 +171,7 @@ std::vector<std::wstring> LogLines(const std::wstring& path)
 
 TodayScreen::TodayScreen()
     : m_logPath(FreshLogPath(L"pivora-today")),
-      m_process(L"\"" + HostPath(TODAY_EXE) + L"\" --log \"" + m_logPath + L"\"")
+      m_process(CommandLine(HostPath(TODAY_EXE), L"--log \"" + m_logPath + L"\""))
 {
     m_process.Resume();
     if (!WaitUntil([this] { return !Lines().empty() && Window(); }))
@@ -187,9 +207,9 @@ std::vector<std::wstring> TodayScreen::Refreshes() const
 
 SlowWindows::SlowWindows(int count, DWORD delayMs, DWORD busyMs)
     : m_logPath(FreshLogPath(L"pivora-slow")),
-      m_process(L"\"" + HostPath(SLOW_WINDOWS_EXE) + L"\" " + std::to_wstring(count) + L" " +
-                std::to_wstring(delayMs) + L" " + std::to_wstring(busyMs) + L" \"" + m_logPath +
-                L"\"")
+      m_process(CommandLine(HostPath(SLOW_WINDOWS_EXE),
+                            std::to_wstring(count) + L" " + std::to_wstring(delayMs) + L" " +
+                                std::to_wstring(busyMs) + L" \"" + m_logPath + L"\""))
 {
     m_process.Resume();
     if (!WaitUntil([this, count] { return WindowCount() == count; }))

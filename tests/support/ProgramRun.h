@@ -13,6 +13,19 @@
 #include <string>
 #include <vector>
 
+// How long a program may take, its start and end included, before it counts
+// as hung.
+inline constexpr DWORD kProgramTimeoutMs = 20000;
+
+// The command line of program, quoted, with its arguments (none when empty).
+std::wstring CommandLine(const std::wstring& program, const std::wstring& arguments);
+// The same for the pivora.exe of the build.
+std::wstring PivoraCommandLine(const std::wstring& arguments);
+
+// A process's visible top-level window with this title, once its controls
+// exist; null after kProgramTimeoutMs.
+HWND WaitForProcessWindow(DWORD processId, const std::wstring& title);
+
 // Moves a key of the real registry aside for the lifetime of the object and
 // puts it back afterwards, exactly as it was (or absent, as it was).
 class SavedKey {

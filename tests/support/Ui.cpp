@@ -19,6 +19,9 @@ UiThread::UiThread(std::function<void()> body)
         id = ::GetCurrentThreadId();
         body();
     });
+    if (!m_thread->Started())
+        throw std::runtime_error("cannot start a user-interface thread, error " +
+                                 std::to_string(::GetLastError()));
     while (id == 0)
         std::this_thread::yield();
     m_id = id;

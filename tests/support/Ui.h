@@ -12,6 +12,7 @@
 #include <string>
 
 // Runs body on a new thread, the dialogs' user-interface thread; joins it.
+// Throws when the thread cannot be started.
 class UiThread {
 public:
     explicit UiThread(std::function<void()> body);
