@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+const wchar_t kKeepsOrderValue[] = L"KeepsOrder";
+
 namespace {
 
 bool HoldsZero(const std::wstring& name)
@@ -31,6 +33,11 @@ void ReadProfile(int index, ProfileList& list)
     for (size_t position = 0; ReadStringValue(profile, ItemValueName(position), name); ++position)
         if (!name.empty())
             list.push_back(name);
+    DWORD mark = 0;
+    DWORD bytes = sizeof mark;
+    if (profile.QueryValue(kKeepsOrderValue, &mark, bytes) == ERROR_SUCCESS &&
+        bytes == sizeof mark && mark == 1)
+        list.keepsOrder = true;
 }
 
 // True when name is one of Today1..Today<count> as the registry sees it. The
@@ -52,17 +59,19 @@ bool IsItemValueName(const std::wstring& name, size_t count)
     return number >= 1 && number <= count;
 }
 
-// Deletes every value of key but Today1..Today<count>; all names are read
+// Deletes every value of key but Today1..Today<count>, and the mark of a
+// profile that keeps an order when it does; all names are read
 // before the first deletion. A name with a zero character in it is left
 // where it is: no Today<n> holds one, so it is never one of ours and never
 // read, and no call can take it by name (the part before the zero may name
 // another value, such as one just written).
-bool DeleteOtherValues(const CRegKey& key, size_t count)
+bool DeleteOtherValues(const CRegKey& key, size_t count, bool keepsOrder)
 {
     std::vector<std::wstring> stale;
     std::wstring name;
     for (DWORD index = 0; key.EnumValue(index, name) == ERROR_SUCCESS; ++index)
-        if (!HoldsZero(name) && !IsItemValueName(name, count))
+        if (!HoldsZero(name) && !IsItemValueName(name, count) &&
+            !(keepsOrder && CompareNames(name, kKeepsOrderValue) == 0))
             stale.push_back(name);
     bool deleted = true;
     for (const std::wstring& value : stale)
@@ -82,13 +91,14 @@ bool ReadAllValues(const CRegKey& key, std::vector<RegValue>& values)
     return status == ERROR_NO_MORE_ITEMS;
 }
 
-// Writes list as Today1..Today<size>, stopping at the first write that fails.
+// Writes list as Today1..Today<size>, then the mark when it keeps an order,
+// stopping at the first write that fails.
 bool WriteList(const CRegKey& key, const ProfileList& list)
 {
     for (size_t position = 0; position < list.size(); ++position)
         if (key.SetString(ItemValueName(position), list[position]) != ERROR_SUCCESS)
             return false;
-    return true;
+    return !list.keepsOrder || key.SetDword(kKeepsOrderValue, 1) == ERROR_SUCCESS;
 }
 
 // Makes key hold the values it held before a save again: every value that it
@@ -171,7 +181,7 @@ bool SaveEditProfile(int index)
     if (!ReadAllValues(profile, before))
         return false;
     const ProfileList& list = g_editProfiles[index];
-    if (WriteList(profile, list) && DeleteOtherValues(profile, list.size()))
+    if (WriteList(profile, list) && DeleteOtherValues(profile, list.size(), list.keepsOrder))
         return true;
     PutBackValues(profile, std::move(before));
     return false;

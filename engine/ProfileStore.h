@@ -2,11 +2,15 @@
 // The store of the three profiles, below HKEY_CURRENT_USER:
 //   <g_appKey>\Profile1..Profile3, each holding REG_SZ values Today1, Today2, ...
 // numbered from 1 without gaps in list order. A reader stops at the first
-// missing number and skips empty names.
+// missing number and skips empty names. A profile that keeps an order also
+// holds the REG_DWORD kKeepsOrderValue, 1; older copies of the program read
+// past it, and a profile without it is what it always was.
 
 #include "engine/Profiles.h"
 
 #include <string>
+
+extern const wchar_t kKeepsOrderValue[];
 
 // The key path of profile index (0..2) below HKEY_CURRENT_USER.
 std::wstring ProfileKeyPath(int index);

@@ -8,8 +8,27 @@
 // The name of one subkey of the Today Items key.
 using TodayItemName = std::wstring;
 
-// Item names in insertion order; duplicates are kept.
-using ProfileList = std::vector<TodayItemName>;
+// Item names in insertion order; duplicates are kept. A profile taken from
+// the Today screen also keeps an order: a switch to it puts its items on the
+// Today screen in the order of its names.
+struct ProfileList : std::vector<TodayItemName> {
+    using std::vector<TodayItemName>::vector;
+    ProfileList() = default;
+    // Names alone keep no order.
+    ProfileList(std::vector<TodayItemName> names) : std::vector<TodayItemName>(std::move(names)) {}
+    // An empty profile keeps no order.
+    void clear()
+    {
+        std::vector<TodayItemName>::clear();
+        keepsOrder = false;
+    }
+    bool keepsOrder = false;
+    friend bool operator==(const ProfileList&, const ProfileList&) = default;
+    friend bool operator==(const ProfileList& list, const std::vector<TodayItemName>& names)
+    {
+        return !list.keepsOrder && static_cast<const std::vector<TodayItemName>&>(list) == names;
+    }
+};
 
 // Profiles 1..3 at index 0..2.
 using ProfileSet = std::array<ProfileList, 3>;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
@@ -86,6 +87,30 @@ bool IsEnabled(const TodayItemName& name)
            value == 1;
 }
 
+// Writes the item's "Enabled", and its "Order" when one is given, and flushes
+// the item: one open and one flush for both. False when the item does not
+// exist (or the name names none) and nothing was written.
+bool WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* order)
+{
+    if (!IsItemName(name))
+        return false;
+    CRegKey item;
+    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write) != ERROR_SUCCESS)
+        return false;
+    item.SetDword(L"Enabled", enable ? 1 : 0);
+    if (order)
+        item.SetDword(L"Order", *order);
+    item.Flush();
+    return true;
+}
+
+struct NameLess {
+    bool operator()(const TodayItemName& a, const TodayItemName& b) const
+    {
+        return CompareNames(a, b) < 0;
+    }
+};
+
 bool Names(const ProfileList& profile, const TodayItemName& item)
 {
     return std::ranges::any_of(
@@ -96,13 +121,7 @@ bool Names(const ProfileList& profile, const TodayItemName& item)
 
 void SetTodayItemEnabled(const TodayItemName& name, bool enable)
 {
-    if (!IsItemName(name))
-        return;
-    CRegKey item;
-    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write) != ERROR_SUCCESS)
-        return;
-    item.SetDword(L"Enabled", enable ? 1 : 0);
-    item.Flush();
+    WriteTodayItem(name, enable, nullptr);
 }
 
 void DisableAllTodayItems()
@@ -111,12 +130,24 @@ void DisableAllTodayItems()
         SetTodayItemEnabled(name, false);
 }
 
+// A profile that keeps an order numbers its items as it enables them: each
+// item that exists, at its first name, takes the next "Order" from 0, so an
+// item that is gone leaves no gap. A name given again is only enabled again.
 void EnableProfileItems(int index)
 {
     if (!IsProfileIndex(index))
         return;
-    for (const TodayItemName& name : g_barProfiles[index])
-        SetTodayItemEnabled(name, true);
+    const ProfileList& profile = g_barProfiles[index];
+    std::set<TodayItemName, NameLess> ordered;
+    DWORD order = 0;
+    for (const TodayItemName& name : profile) {
+        if (!profile.keepsOrder || ordered.contains(name))
+            SetTodayItemEnabled(name, true);
+        else if (WriteTodayItem(name, true, &order)) {
+            ordered.insert(name);
+            ++order;
+        }
+    }
 }
 
 void SwitchToProfile(int index)

@@ -1,7 +1,8 @@
 #pragma once
 // The Today item registry: the subkeys of "Software\Microsoft\Today\Items"
 // under HKEY_LOCAL_MACHINE. This is the program's only writer of that key,
-// and it writes nothing there but the items' "Enabled" values. Every
+// and it writes nothing there but the items' "Enabled" values, and their
+// "Order" values for a profile that keeps an order. Every
 // operation is silent: a key that cannot be opened is passed over.
 
 #include "engine/Profiles.h"
@@ -19,7 +20,9 @@ void SetTodayItemEnabled(const TodayItemName& name, bool enable);
 // Clears "Enabled" on every item; all names are read before the first write,
 // so the writes never disturb the enumeration.
 void DisableAllTodayItems();
-// Enables every item that the bar's profile at index names and that exists.
+// Enables every item that the bar's profile at index names and that exists;
+// for a profile that keeps an order, also writes "Order" 0, 1, 2, ... on
+// those items, in the order of its names. Any other "Order" stays as it is.
 void EnableProfileItems(int index);
 // Disables every item, then enables those of the bar's profile at index
 // (0..2; any other index changes nothing).

@@ -228,6 +228,78 @@ TEST_F(ProfileStoreTest, ASavedProfileHoldsExactlyItsList)
     }
 }
 
+ProfileList KeepingOrder(ProfileList list)
+{
+    list.keepsOrder = true;
+    return list;
+}
+
+RawValue Dword(DWORD value)
+{
+    const auto* data = reinterpret_cast<const BYTE*>(&value);
+    return {REG_DWORD, {data, data + sizeof value}};
+}
+
+// The mark travels with the names: saved beside them, read back with them,
+// and gone when the profile is saved without it.
+TEST_F(ProfileStoreTest, AProfileThatKeepsAnOrderIsStoredAndReadWithItsMark)
+{
+    const ProfileList ordered = KeepingOrder({L"Tasks", L"Calendar", L"Date"});
+    g_editProfiles = {ProfileList{L"Calendar"}, ProfileList{}, ordered};
+
+    EXPECT_TRUE(SaveAllProfiles());
+
+    ProfileValues expected = FormatOf(ordered);
+    expected[L"KEEPSORDER"] = Dword(1);
+    EXPECT_EQ(StoredValues(3), expected) << "the names in their order, and the mark";
+    EXPECT_EQ(StoredValues(1), FormatOf({L"Calendar"})) << "a profile without the mark";
+    LoadBarProfiles();
+    EXPECT_EQ(g_barProfiles[2], ordered);
+    EXPECT_TRUE(g_barProfiles[2].keepsOrder);
+    EXPECT_FALSE(g_barProfiles[0].keepsOrder);
+    for (ProfileList& list : g_editProfiles)
+        list.clear();
+    LoadEditProfiles();
+    EXPECT_TRUE(g_editProfiles[2].keepsOrder);
+
+    g_editProfiles[2].keepsOrder = false;
+    EXPECT_TRUE(SaveAllProfiles());
+    EXPECT_EQ(StoredValues(3), FormatOf(ordered)) << "saved without the mark, the mark goes";
+    LoadBarProfiles();
+    EXPECT_FALSE(g_barProfiles[2].keepsOrder);
+    ClearBarProfiles();
+    EXPECT_EQ(g_barProfiles, ProfileSet{}) << "an emptied profile keeps no order";
+}
+
+// Only a DWORD 1 marks a profile; whatever else a registry script left under
+// the mark's name reads as no mark, and the names are read as ever.
+TEST_F(ProfileStoreTest, OnlyTheDwordOneMarksAProfile)
+{
+    struct Case {
+        const char* what;
+        RawValue mark;
+        bool keepsOrder;
+    };
+    const Case cases[] = {
+        {"a DWORD 1", Dword(1), true},
+        {"a DWORD 0", Dword(0), false},
+        {"a DWORD 2", Dword(2), false},
+        {"text", StoredName(L"1"), false},
+        {"eight bytes", {REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}}, false},
+        {"no data", {REG_DWORD, {}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(1).c_str());
+        Store(1, {{L"Today1", StoredName(L"Tasks")}, {L"KeepsOrder", c.mark},
+                  {L"Today2", StoredName(L"Date")}});
+        LoadBarProfiles();
+        EXPECT_EQ(static_cast<const std::vector<std::wstring>&>(g_barProfiles[0]),
+                  (std::vector<std::wstring>{L"Tasks", L"Date"}));
+        EXPECT_EQ(g_barProfiles[0].keepsOrder, c.keepsOrder);
+    }
+}
+
 TEST_F(ProfileStoreTest, SavingTouchesOnlyTheProfileKeys)
 {
     SetString(HKEY_CURRENT_USER, kStore, L"Owner", L"someone");

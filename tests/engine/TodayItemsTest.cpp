@@ -192,6 +192,86 @@ TEST_F(TodayItemsTest, SwitchWritesOnlyEnabledAndOnlyAsADword)
     EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), expected);
 }
 
+ProfileList KeepingOrder(ProfileList list)
+{
+    list.keepsOrder = true;
+    return list;
+}
+
+// The item's "Order" as the Today screen reads it; nullopt unless it is a
+// 4-byte REG_DWORD.
+std::optional<DWORD> OrderOf(const std::wstring& name)
+{
+    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(name), L"Order");
+    if (value.type != REG_DWORD || value.bytes != sizeof(DWORD))
+        return std::nullopt;
+    return value.dword;
+}
+
+TEST_F(TodayItemsTest, ASwitchToAProfileThatKeepsAnOrderNumbersItsItemsInThatOrder)
+{
+    struct Case {
+        const char* what;
+        ProfileList profile;
+        std::vector<std::pair<std::wstring, DWORD>> orders;
+    };
+    const Case cases[] = {
+        {"its order, not the items' own", {L"Tasks", L"Calendar", L"Date"},
+         {{L"Tasks", 0}, {L"Calendar", 1}, {L"Date", 2}}},
+        {"an item that is gone is passed over without a gap",
+         {L"Date", L"Missing", L"Calendar"}, {{L"Date", 0}, {L"Calendar", 1}}},
+        {"a name that names no item is passed over",
+         {L"Calendar\\Options", L"", L"Inbox"}, {{L"Inbox", 0}}},
+        {"a name given again keeps its first place", {L"Inbox", L"Tasks", L"inbox"},
+         {{L"Inbox", 0}, {L"Tasks", 1}}},
+        {"an empty profile numbers nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallMixedItems();
+        // Every item had an order of its own before.
+        for (size_t at = 0; at < kMixedItems.size(); ++at)
+            SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(kMixedItems[at]), L"Order",
+                     static_cast<DWORD>(50 + at));
+        g_barProfiles[1] = KeepingOrder(c.profile);
+
+        SwitchToProfile(1);
+
+        for (size_t at = 0; at < kMixedItems.size(); ++at) {
+            const std::wstring& item = kMixedItems[at];
+            const auto numbered = std::ranges::find_if(
+                c.orders, [&item](const auto& order) { return order.first == item; });
+            const DWORD expected =
+                numbered != c.orders.end() ? numbered->second : static_cast<DWORD>(50 + at);
+            EXPECT_EQ(OrderOf(item), std::optional<DWORD>(expected))
+                << "item " << testing::PrintToString(item);
+            EXPECT_EQ(EnabledOf(item), std::optional<DWORD>(numbered != c.orders.end() ? 1 : 0))
+                << "item " << testing::PrintToString(item);
+        }
+    }
+}
+
+// Stored profiles, registry scripts and older copies of the program know no
+// mark: their switch writes "Enabled" and nothing else, whatever "Order"
+// values the items hold, of whatever type.
+TEST_F(TodayItemsTest, ASwitchToAProfileWithoutTheMarkLeavesEveryOrderAsItWas)
+{
+    InstallMixedItems();
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Order", 7);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Tasks"), L"Order", L"2");
+    const BYTE odd[] = {9, 0, 0};
+    SetRaw(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date"), L"Order", REG_BINARY, odd, sizeof odd);
+    g_barProfiles[0] = {L"Date", L"Tasks", L"Calendar"};
+    SwitchToProfile(0);
+    const RegistryTree before = ReadTree(HKEY_LOCAL_MACHINE, L"");
+    g_barProfiles[0] = {L"Calendar", L"Date", L"Tasks"};
+
+    SwitchToProfile(0);
+
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before)
+        << "the same items enabled, in another order of names: nothing changes";
+}
+
 TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
 {
     // A long name after a short one shows a name buffer whose capacity is not
