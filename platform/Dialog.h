@@ -54,10 +54,8 @@ void DDX_Control(CDataExchange& dx, int id, CWnd& control);
 
 class CDialog : public CWnd {
 public:
-    // Private messages of the layer, in the WM_APP range that dialogs leave free.
+    // The layer's private message, in the WM_APP range that dialogs leave free.
     static constexpr UINT kEndDialogMessage = WM_APP + 0x3F0;
-    // wParam: non-zero while a wait lasts (CWinApp::ApplyWaitState).
-    static constexpr UINT kWaitStateMessage = WM_APP + 0x3F1;
 
     // A dialog without a parent is owned by the application's main window (or
     // the dialog that runs over it), as long as that is not the dialog itself.

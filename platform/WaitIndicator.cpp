@@ -3,135 +3,157 @@
 #include "platform/Metrics.h"
 #include "platform/Wnd.h"
 
-#include <map>
-#include <utility>
-
 namespace {
+
+// The class of the indicator's message-only window.
+constexpr wchar_t kWaitStateClass[] = L"PivoraWaitState";
+// Messages of that window: the wait state (wParam non-zero while the wait
+// lasts, lParam the picture's delay in milliseconds), and the delay's timer.
+constexpr UINT kWaitStateMessage = WM_APP;
+constexpr UINT_PTR kDelayTimer = 1;
 
 // The picture and the square around it, in pixels at 96 dots per inch.
 constexpr int kPictureAt96Dpi = 32;
 constexpr int kSquareAt96Dpi = 40;
 
-// The indicators whose delay runs, by thread and thread timer. An indicator
-// leaves it before it goes, whichever thread destroys it, so that a timer
-// that comes due afterwards finds nothing.
-struct PendingIndicators {
-    SRWLOCK lock = SRWLOCK_INIT;
-    std::map<std::pair<DWORD, UINT_PTR>, CWaitIndicator*> byTimer;
-};
-
-// Holds the lock of the pending indicators for its lifetime. A lock of the
-// system's rather than std::mutex, which reports a failure by throwing
-// std::system_error and so links the runtime's error categories (8 KB) into
-// the program; this one cannot fail.
-class CPendingLock {
-public:
-    explicit CPendingLock(PendingIndicators& pending) : m_lock(pending.lock)
-    {
-        ::AcquireSRWLockExclusive(&m_lock);
-    }
-    ~CPendingLock() { ::ReleaseSRWLockExclusive(&m_lock); }
-    CPendingLock(const CPendingLock&) = delete;
-    CPendingLock& operator=(const CPendingLock&) = delete;
-
-private:
-    SRWLOCK& m_lock;
-};
-
-PendingIndicators& Pending()
-{
-    static PendingIndicators pending;
-    return pending;
-}
-
 } // namespace
 
+// An indicator that ends on another thread than its own cannot destroy its
+// windows: its message-only window forgets it, so that a state or a timer that
+// arrives afterwards finds nothing, and both windows go when their thread
+// next handles messages.
 CWaitIndicator::~CWaitIndicator()
 {
-    CancelDelay();
-    if (m_hWnd && IsWindowOnCallingThread(m_hWnd))
-        ::DestroyWindow(m_hWnd);
+    const HWND state = m_state.load();
+    if (state && !IsWindowOnCallingThread(state)) {
+        ::SetWindowLongPtrW(state, GWLP_USERDATA, 0);
+        ::PostMessageW(state, WM_CLOSE, 0, 0);
+        if (m_picture)
+            ::PostMessageW(m_picture, WM_CLOSE, 0, 0);
+        return;
+    }
+    Close();
+}
+
+void CWaitIndicator::Open()
+{
+    if (const HWND state = m_state.load(); state && ::IsWindow(state))
+        return;
+    RegisterWindowClassOnce(kWaitStateClass, StateProc, IDC_ARROW, COLOR_WINDOW);
+    const HWND state = ::CreateWindowExW(0, kWaitStateClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                         nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (state)
+        ::SetWindowLongPtrW(state, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_state = state;
+}
+
+void CWaitIndicator::Close()
+{
+    Hide();
+    if (const HWND state = m_state.exchange(nullptr); state && ::IsWindow(state))
+        ::DestroyWindow(state);
 }
 
 void CWaitIndicator::Show()
 {
-    if (m_hWnd && ::IsWindow(m_hWnd))
+    Open();
+    if (const HWND state = m_state.load(); state && m_delayPending)
+        ::KillTimer(state, kDelayTimer);
+    m_delayPending = false;
+    if (m_picture && ::IsWindow(m_picture))
         return;
-    RegisterWindowClassOnce(kWaitIndicatorClass, WindowProc, IDC_WAIT, COLOR_WINDOW);
+    RegisterWindowClassOnce(kWaitIndicatorClass, PictureProc, IDC_WAIT, COLOR_WINDOW);
     const RECT area = WorkAreaOf(nullptr);
     const int side = ScaleToScreen(kSquareAt96Dpi);
-    m_hWnd = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
-                               kWaitIndicatorClass, L"", WS_POPUP | WS_BORDER,
-                               (area.left + area.right - side) / 2,
-                               (area.top + area.bottom - side) / 2, side, side, nullptr, nullptr,
-                               ::GetModuleHandleW(nullptr), nullptr);
-    if (m_hWnd) {
-        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-        ::UpdateWindow(m_hWnd);
+    m_picture = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
+                                  kWaitIndicatorClass, L"", WS_POPUP | WS_BORDER,
+                                  (area.left + area.right - side) / 2,
+                                  (area.top + area.bottom - side) / 2, side, side, nullptr,
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (m_picture) {
+        ::ShowWindow(m_picture, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(m_picture);
     }
 }
 
-// Without a timer the picture goes up at once, as it did before delays.
+// The timer comes due only in the thread's handling of messages. Without a
+// window or a timer the picture goes up at once, as it did before delays.
 void CWaitIndicator::ShowAfter(UINT delayMs)
 {
-    if ((m_hWnd && ::IsWindow(m_hWnd)) || m_delay)
+    if ((m_picture && ::IsWindow(m_picture)) || m_delayPending)
         return;
-    // The timer comes due only in this thread's handling of messages, which
-    // waits for the entry.
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, delayMs, OnDelayEnded);
-    if (!timer) {
+    Open();
+    const HWND state = m_state.load();
+    m_delayPending = state && ::SetTimer(state, kDelayTimer, delayMs, nullptr);
+    if (!m_delayPending)
         Show();
-        return;
-    }
-    const CPendingLock lock(Pending());
-    m_delay = timer;
-    m_delayThread = ::GetCurrentThreadId();
-    Pending().byTimer[{m_delayThread, m_delay}] = this;
 }
 
 void CWaitIndicator::Hide()
 {
-    CancelDelay();
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        ::DestroyWindow(m_hWnd);
-    m_hWnd = nullptr;
+    if (const HWND state = m_state.load(); state && m_delayPending)
+        ::KillTimer(state, kDelayTimer);
+    m_delayPending = false;
+    if (m_picture && ::IsWindow(m_picture))
+        ::DestroyWindow(m_picture);
+    m_picture = nullptr;
 }
 
-// A thread's timers can be killed only by that thread; one left running on
-// another finds no indicator when it comes due, and is killed then.
-void CWaitIndicator::CancelDelay()
+bool CWaitIndicator::SetWaitState(bool waiting, UINT delayMs)
 {
-    if (!m_delay)
-        return;
-    const CPendingLock lock(Pending());
-    Pending().byTimer.erase({m_delayThread, m_delay});
-    if (m_delayThread == ::GetCurrentThreadId())
-        ::KillTimer(nullptr, m_delay);
-    m_delay = 0;
-    m_delayThread = 0;
+    const HWND state = m_state.load();
+    if (!state)
+        return false;
+    if (!IsWindowOnCallingThread(state))
+        return ::PostMessageW(state, kWaitStateMessage, waiting, delayMs) != FALSE;
+    ApplyWaitState(waiting, delayMs);
+    return true;
 }
 
-void CALLBACK CWaitIndicator::OnDelayEnded(HWND, UINT, UINT_PTR timer, DWORD)
+// A wait that is already pending or shown keeps its timer or its picture.
+void CWaitIndicator::ApplyWaitState(bool waiting, UINT delayMs)
 {
-    CWaitIndicator* indicator = nullptr;
-    {
-        const CPendingLock lock(Pending());
-        const auto found = Pending().byTimer.find({::GetCurrentThreadId(), timer});
-        if (found != Pending().byTimer.end())
-            indicator = found->second;
-    }
-    if (!indicator) {
-        ::KillTimer(nullptr, timer);
-        return;
-    }
-    indicator->CancelDelay();
-    indicator->Show();
+    ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
+    if (waiting)
+        ShowAfter(delayMs);
+    else
+        Hide();
 }
 
-LRESULT CALLBACK CWaitIndicator::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CWaitIndicator::StateProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* indicator = reinterpret_cast<CWaitIndicator*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    try {
+        switch (message) {
+        case kWaitStateMessage:
+            if (indicator)
+                indicator->ApplyWaitState(wParam != 0, static_cast<UINT>(lParam));
+            return 0;
+        case WM_TIMER:
+            if (wParam != kDelayTimer)
+                break;
+            ::KillTimer(hwnd, kDelayTimer);
+            if (indicator) {
+                indicator->m_delayPending = false;
+                indicator->Show();
+            }
+            return 0;
+        default:
+            break;
+        }
+    } catch (...) {
+        // A picture that could not be put up stays away; the cursor is set
+        // and the next wait shows again. Nothing unwinds into the system's code.
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWaitIndicator::PictureProc(HWND hwnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
 {
     try {
-        return HandleMessage(hwnd, message, wParam, lParam);
+        return HandlePictureMessage(hwnd, message, wParam, lParam);
     } catch (...) {
         // A picture that could not be drawn stays undrawn until the next
         // change, rather than being asked for again at once; nothing unwinds
@@ -141,7 +163,8 @@ LRESULT CALLBACK CWaitIndicator::WindowProc(HWND hwnd, UINT message, WPARAM wPar
     }
 }
 
-LRESULT CWaitIndicator::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CWaitIndicator::HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                             LPARAM lParam)
 {
     switch (message) {
     case WM_MOUSEACTIVATE:

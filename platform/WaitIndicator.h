@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
-// The class of the indicator's window.
+#include <atomic>
+
+// The class of the picture's window.
 inline constexpr wchar_t kWaitIndicatorClass[] = L"PivoraWaitCursor";
 
 class CWaitIndicator {
@@ -19,23 +21,40 @@ public:
     CWaitIndicator(const CWaitIndicator&) = delete;
     CWaitIndicator& operator=(const CWaitIndicator&) = delete;
 
-    // Show, ShowAfter and Hide run on one thread, which handles messages in
-    // between. Show puts the picture up at once. ShowAfter puts it up only
-    // once the thread has handled messages for delayMs, unless Hide came
-    // first: a wait that ends sooner shows no picture, so that a quick one
-    // does not flicker. Hide takes the picture away, shown or pending.
+    // The indicator belongs to the thread that opens it, which handles
+    // messages while a wait lasts: Open makes its own message-only window
+    // there, which carries the wait state and the picture's delay, and Close
+    // takes that window and the picture away. Open, Close, Show, ShowAfter
+    // and Hide run on that thread; the last three open the indicator on the
+    // calling thread when it is not open.
+    void Open();
+    void Close();
+
+    // Show puts the picture up at once. ShowAfter puts it up only once the
+    // thread has handled messages for delayMs, unless Hide came first: a wait
+    // that ends sooner shows no picture, so that a quick one does not
+    // flicker. Hide takes the picture away, shown or pending.
     void Show();
     void ShowAfter(UINT delayMs);
     void Hide();
 
-private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static void CALLBACK OnDelayEnded(HWND, UINT, UINT_PTR timer, DWORD);
-    void CancelDelay();
+    // Any thread: applies a wait's state on the indicator's thread, which
+    // sets the cursor and puts the picture up after delayMs (waiting) or
+    // takes it away: at once there, by a posted message from any other, in
+    // the order of the calls. The state travels with the message, so that a
+    // wait that has ended by the time its beginning arrives still shows,
+    // until its end arrives. False when the indicator is not open.
+    bool SetWaitState(bool waiting, UINT delayMs);
 
-    HWND m_hWnd = nullptr;
-    // The thread timer of a pending ShowAfter, and its thread; 0 when none.
-    UINT_PTR m_delay = 0;
-    DWORD m_delayThread = 0;
+private:
+    static LRESULT CALLBACK StateProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT HandlePictureMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void ApplyWaitState(bool waiting, UINT delayMs);
+
+    // The message-only window; read by the threads that post the wait state.
+    std::atomic<HWND> m_state{nullptr};
+    HWND m_picture = nullptr;
+    // Whether the delay's timer runs.
+    bool m_delayPending = false;
 };

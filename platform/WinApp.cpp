@@ -1,7 +1,6 @@
 #include "platform/WinApp.h"
 
 #include "platform/Broadcast.h"
-#include "platform/Dialog.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ CWinApp::~CWinApp()
 void CWinApp::BeginWaitCursor()
 {
     ++m_waitCount;
-    HandWaitStateToMainThread(true);
+    HandOnWaitState(true);
 }
 
 // The check and the decrement are one step, so that ends on two threads at
@@ -33,7 +32,7 @@ void CWinApp::EndWaitCursor()
     int count = m_waitCount.load();
     while (count > 0 && !m_waitCount.compare_exchange_weak(count, count - 1)) {
     }
-    HandWaitStateToMainThread(count > 1);
+    HandOnWaitState(count > 1);
 }
 
 void CWinApp::RestoreWaitCursor() const
@@ -41,29 +40,10 @@ void CWinApp::RestoreWaitCursor() const
     ::SetCursor(::LoadCursorW(nullptr, IsWaitCursorShown() ? IDC_WAIT : IDC_ARROW));
 }
 
-void CWinApp::ApplyWaitState(bool waiting)
+void CWinApp::HandOnWaitState(bool waiting)
 {
-    ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
-    if (waiting)
-        m_waitIndicator.ShowAfter(m_waitPictureDelayMs);
-    else
-        m_waitIndicator.Hide();
-}
-
-// Applies the state on the main window's thread, posting it there from any
-// other. The state travels with the message, so that a wait that has already ended
-// when its beginning is handled still shows, until its end is handled.
-// Without a main window there is no thread that is sure to handle messages
-// while the wait lasts: the cursor alone is set.
-void CWinApp::HandWaitStateToMainThread(bool waiting)
-{
-    const HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
-    if (!main)
+    if (!m_waitIndicator.SetWaitState(waiting, m_waitPictureDelayMs))
         RestoreWaitCursor();
-    else if (!IsWindowOnCallingThread(main))
-        ::PostMessageW(main, CDialog::kWaitStateMessage, waiting, 0);
-    else
-        ApplyWaitState(waiting);
 }
 
 CWinApp* AfxGetApp()

@@ -27,11 +27,13 @@ public:
     bool IsWaitCursorShown() const { return m_waitCount.load() > 0; }
     // Sets the cursor that the wait count calls for; the main window's thread only.
     void RestoreWaitCursor() const;
-    // Applies a wait's state: sets the cursor and shows (after the delay) or
-    // hides the wait cursor in the middle of the screen, for a wait that
-    // lasts (waiting) or has ended; the main window's thread only, in the
-    // order of the calls to Begin and EndWaitCursor.
-    void ApplyWaitState(bool waiting);
+
+    // The main window's run calls these on its own thread (CDialog::DoModal):
+    // while it runs, that thread shows the waits that any thread begins.
+    // Without it the cursor alone is set, on the thread that begins or ends
+    // the wait, since no thread is sure to handle messages while it lasts.
+    void OpenWaitIndicator() { m_waitIndicator.Open(); }
+    void CloseWaitIndicator() { m_waitIndicator.Close(); }
 
     // How long a wait lasts before its picture shows in the middle of the
     // screen: a quicker one shows none, so that it does not flicker.
@@ -43,7 +45,7 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
 private:
-    void HandWaitStateToMainThread(bool waiting);
+    void HandOnWaitState(bool waiting);
 
     std::atomic<int> m_waitCount{0};
     CWaitIndicator m_waitIndicator;
