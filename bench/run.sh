@@ -1,9 +1,9 @@
 #!/bin/sh
-# bench/run.sh BUILD: runs the benchmarks (engine, switch, Settings in the
-# benchmark's process and "pivora.exe -p0" as a whole, Save Shortcut) against
-# the build folder BUILD, each in a Wine prefix of its own below
-# BUILD/bench-prefixes, so that no benchmark's registry writes, broadcasts or
-# windows meet another's or a test's. The switch runs twice: on Wine's null
+# bench/run.sh BUILD: runs the benchmarks (engine, switch, the open bar,
+# Settings in the benchmark's process and "pivora.exe -p0" as a whole, Save
+# Shortcut) against the build folder BUILD, each in a Wine prefix of its own
+# below BUILD/bench-prefixes, so that no benchmark's registry writes,
+# broadcasts or windows meet another's or a test's. The switch runs twice: on Wine's null
 # display driver, and on the X11 driver under Xvfb, the display that a
 # shortcut starts pivora.exe on. Then what ships: the size of each installed,
 # stripped pivora.exe, and the 32-bit build's whole test suite under the
@@ -57,6 +57,7 @@ mkdir -p "$prefixes"
 run engine null "$build/bench/engine/engine_bench.exe"
 run switch-null null "$build/bench/app/switch_bench.exe"
 run switch-x11 x11 "$build/bench/app/switch_bench.exe"
+run bar null "$build/bench/app/bar_bench.exe"
 run settings null "$build/bench/editor/settings_bench.exe"
 run settings-start null "$build/bench/editor/settings_start_bench.exe"
 run save-shortcut null "$build/bench/shortcuts/save_shortcut_bench.exe"

@@ -104,6 +104,8 @@ bool WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* order)
     return true;
 }
 
+// Names in the order of CompareNames: whether a sorted list names an item is
+// then a binary search, in the sense that the program compares names everywhere.
 struct NameLess {
     bool operator()(const TodayItemName& a, const TodayItemName& b) const
     {
@@ -111,10 +113,15 @@ struct NameLess {
     }
 };
 
-bool Names(const ProfileList& profile, const TodayItemName& item)
+ProfileList SortedNames(ProfileList names)
 {
-    return std::ranges::any_of(
-        profile, [&item](const TodayItemName& name) { return CompareNames(name, item) == 0; });
+    std::ranges::sort(names, NameLess{});
+    return names;
+}
+
+bool Names(const ProfileList& sortedNames, const TodayItemName& item)
+{
+    return std::ranges::binary_search(sortedNames, item, NameLess{});
 }
 
 } // namespace
@@ -175,9 +182,10 @@ int FindActiveProfile()
     for (const TodayItemName& item : items)
         enabled.push_back(IsEnabled(item));
     for (int index = 0; index < kProfileCount; ++index) {
+        const ProfileList names = SortedNames(g_barProfiles[index]);
         bool matches = true;
         for (size_t at = 0; at < items.size() && matches; ++at)
-            matches = Names(g_barProfiles[index], items[at]) == enabled[at];
+            matches = Names(names, items[at]) == enabled[at];
         if (matches)
             return index;
     }

@@ -95,6 +95,22 @@ std::vector<std::wstring> BareProfile(int number)
     return names;
 }
 
+bool BareIsEnabled(const std::wstring& name)
+{
+    wchar_t path[400];
+    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    HKEY item = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kRead, &item) != ERROR_SUCCESS)
+        return false;
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    const bool enabled = RegQueryValueExW(item, L"Enabled", nullptr, nullptr,
+                                          reinterpret_cast<BYTE*>(&value), &bytes) == ERROR_SUCCESS &&
+                         bytes == sizeof value && value == 1;
+    RegCloseKey(item);
+    return enabled;
+}
+
 void BareSetEnabled(const std::wstring& name, unsigned long enabled)
 {
     wchar_t path[400];

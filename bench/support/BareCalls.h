@@ -12,6 +12,8 @@ std::vector<std::wstring> BareItemNames();
 std::vector<std::wstring> BareCatalogue();
 // The non-empty names stored for profile number (1..3), in their order.
 std::vector<std::wstring> BareProfile(int number);
+// Whether an item's "Enabled" holds the DWORD 1, the Today screen's reading.
+bool BareIsEnabled(const std::wstring& name);
 // Writes an item's "Enabled" value and flushes its key.
 void BareSetEnabled(const std::wstring& name, unsigned long enabled);
 // The Today screen's reload broadcast in one call of the system's, which

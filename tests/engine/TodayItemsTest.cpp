@@ -314,6 +314,104 @@ TEST_F(TodayItemsTest, ItemsThatMayOnlyBeReadAreOfferedAndLeftAsTheyAre)
     EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before) << "a switch that may not write is silent";
 }
 
+// The active profile is the one whose switch would change nothing: the
+// installed items that it names, compared as the program compares names,
+// are exactly those whose "Enabled" is the DWORD 1. The names are looked up
+// in an order of their own, which must be CompareNames': letters of either
+// case, the punctuation between the upper and the lower letters, and letters
+// beyond ASCII.
+TEST_F(TodayItemsTest, TheActiveProfileIsTheFirstWhoseSwitchWouldChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<DeviceItem> items;
+        ProfileSet profiles;
+        int active;
+    };
+    const Case cases[] = {
+        {"the named items are on", {{L"Calendar", 1}, {L"Tasks", 0}},
+         {ProfileList{L"Tasks"}, {L"Calendar"}, {}}, 1},
+        {"no profile matches", {{L"Calendar", 1}, {L"Tasks", 1}},
+         {ProfileList{L"Tasks"}, {L"Calendar"}, {}}, -1},
+        {"nothing is on: the empty profile", {{L"Calendar", 0}, {L"Tasks", 0}},
+         {ProfileList{L"Tasks"}, {L"Calendar"}, {}}, 2},
+        {"no items at all: the first profile", {}, {ProfileList{L"Tasks"}, {}, {}}, 0},
+        {"two match: the first of them", {{L"Calendar", 1}},
+         {ProfileList{L"Tasks"}, {L"calendar"}, {L"CALENDAR", L"Missing"}}, 1},
+        {"names not installed count for nothing", {{L"Calendar", 1}, {L"Tasks", 0}},
+         {ProfileList{L"Missing", L"Calendar", L"Other"}, {}, {}}, 0},
+        {"a name listed in three spellings", {{L"Calendar", 0}, {L"Tasks", 1}},
+         {ProfileList{L"Calendar"}, {L"TASKS", L"tasks", L"Tasks"}, {}}, 1},
+        {"one item short", {{L"Calendar", 1}, {L"Tasks", 1}},
+         {ProfileList{L"Calendar"}, {L"Tasks"}, {}}, -1},
+        {"\"Enabled\" as text is off", {{L"Calendar", 1}, {L"Inbox", std::nullopt}},
+         {ProfileList{L"Calendar", L"Inbox"}, {L"Calendar"}, {}}, 1},
+        {"an item never switched is off", {{L"Calendar", 1}, {L"Date", std::nullopt}},
+         {ProfileList{L"Calendar", L"Date"}, {L"Calendar"}, {}}, 1},
+        {"punctuation between the upper and the lower letters",
+         {{L"Item_", 1}, {L"ItemZ", 1}, {L"Item[", 1}, {L"Item`", 0}, {L"Itema", 1}},
+         {ProfileList{L"item_", L"itemz"}, {L"ITEM[", L"item_", L"itemZ", L"ITEMA"}, {}}, 1},
+        {"letters beyond ASCII in another case",
+         {{L"\u00C4rger", 1}, {L"\u0416urnal", 1}, {L"Zebra", 0}},
+         {ProfileList{L"Zebra"}, {L"\u0436URNAL", L"\u00E4RGER"}, {}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItems.c_str());
+        for (const DeviceItem& item : c.items)
+            AddTodayItem(item);
+        SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Inbox"), L"Enabled", L"1");
+        g_barProfiles = c.profiles;
+        EXPECT_EQ(FindActiveProfile(), c.active);
+    }
+}
+
+// Large profiles in shuffled orders and letter cases against many items: a
+// lookup that went astray for one name of thousands would show.
+TEST_F(TodayItemsTest, TheActiveProfileIsFoundAmongThousandsOfNames)
+{
+    constexpr int kCount = 1000;
+    ProfileList names;
+    for (int i = 0; i < kCount; ++i) {
+        // Names of every length up to 40 and with the characters that sort
+        // differently in upper and in lower case.
+        std::wstring name = L"Item " + std::to_wstring((i * 7919) % kCount);
+        name += std::wstring(static_cast<size_t>(i % 40), L"aZ_[`~"[i % 6]);
+        names.push_back(name);
+        AddTodayItem(name, i % 3 == 0 ? 0 : 1);
+    }
+    ProfileList onNames, onUpper, allButOne;
+    for (int i = kCount - 1; i >= 0; --i) {
+        if (i % 3 == 0)
+            continue;
+        onNames.push_back(names[static_cast<size_t>(i)]);
+        std::wstring upper = names[static_cast<size_t>(i)];
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        onUpper.push_back(upper);
+    }
+    allButOne = onNames;
+    allButOne.erase(allButOne.begin() + kCount / 3);
+    const struct {
+        const char* what;
+        ProfileSet profiles;
+        int active;
+    } cases[] = {
+        {"the items that are on, in reverse order", {allButOne, ProfileList{}, onNames}, 2},
+        {"in upper case", {ProfileList{}, onUpper, onNames}, 1},
+        {"one of them missing", {allButOne, ProfileList{}, ProfileList{}}, -1},
+        {"and one item that is off", {[&] {
+             ProfileList more = onNames;
+             more.insert(more.begin() + kCount / 2, names[3]);
+             return more;
+         }(), ProfileList{}, ProfileList{}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_barProfiles = c.profiles;
+        EXPECT_EQ(FindActiveProfile(), c.active);
+    }
+}
+
 TEST_F(TodayItemsTest, WithoutItemsNothingIsWrittenOrOffered)
 {
     g_barProfiles[0] = {L"Calendar"};
