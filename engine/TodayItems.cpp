@@ -210,8 +210,12 @@ void BuildItemCatalogue()
             g_itemCatalogue.push_back(name);
 }
 
+// The first-file search takes a path holding a wildcard as a pattern and
+// answers for whatever matches it: such a path names no file.
 bool FileExists(const std::wstring& path)
 {
+    if (path.find_first_of(L"*?") != std::wstring::npos)
+        return false;
     CFileSearch search;
     return search.First(path);
 }

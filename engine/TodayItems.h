@@ -44,5 +44,6 @@ void RefreshTodayScreen();
 // Appends to g_itemCatalogue, in enumeration order, every item that the
 // editor offers: not excluded, and with its library present or none named.
 void BuildItemCatalogue();
-// True when a file or folder exists at path.
+// True when a file or folder exists at path; a path that holds `*` or `?`
+// names none.
 bool FileExists(const std::wstring& path);

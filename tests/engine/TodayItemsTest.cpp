@@ -510,6 +510,13 @@ TEST_F(TodayItemsTest, CatalogueOffersAnItemWhenItsLibraryIsThere)
         {"stored as binary", true, REG_BINARY, text(libraryName)},
         {"stored as a DWORD that spells the name", true, REG_DWORD, Utf16Bytes(pair)},
         {"stored as a DWORD that spells no file", false, REG_DWORD, {1, 0, 0, 0}},
+        {"a bare name with * that matches files in \\Windows", false, REG_SZ,
+         text(L"*" + libraryName.substr(libraryName.size() - 8))},
+        {"a bare name with ? in place of a letter of a file's", false, REG_SZ,
+         text(L"?" + libraryName.substr(1))},
+        {"a device path with *", false, REG_SZ, text(L"\\Windows\\*.dll")},
+        {"a drive path with ?", false, REG_SZ,
+         text(outside.Path().substr(0, outside.Path().size() - 1) + L"?")},
     };
     ASSERT_EQ(Utf16Bytes(pair).size(), sizeof(DWORD));
     for (size_t i = 0; i < std::size(cases); ++i) {
