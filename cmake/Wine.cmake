@@ -14,45 +14,84 @@ endif()
 get_filename_component(_wine_dir ${PIVORA_WINE} DIRECTORY)
 find_program(WINESERVER wineserver PATHS ${_wine_dir} NO_DEFAULT_PATH REQUIRED)
 
-# pivora_wine_prefix(TARGET DPI SUFFIX [x11]): a test prefix at DPI dots per
-# inch, created by target TARGET, with its run script wine-run${SUFFIX}.sh and
-# its server script wine-server${SUFFIX}.sh in the build folder. The test
-# prefixes run windows on Wine's null display driver: headless and fast. A
-# process takes the dots per inch from its prefix when it starts, so each
-# screen the tests run on has a prefix, and a wineserver, of its own. With
-# x11, the prefix draws through Wine's X11 driver, the demo's, on a virtual
-# screen of a VGA device's size (Xvfb) that its server script starts and ends
-# with the wineserver; the number of that screen's display is kept in the
-# file TARGET.display.
-function(pivora_wine_prefix target dpi suffix)
+# pivora_wine_prefix(TARGET DPI [X11]): a prefix at DPI dots per inch, made by
+# target TARGET in the build folder, with its run script wine-run.sh and its
+# server script wine-server.sh beside it, named after it (wineprefix-192dpi:
+# wine-run-192dpi.sh). The prefixes run windows on Wine's null display
+# driver: headless and fast. A process takes the dots per inch from its
+# prefix when it starts, so each screen the tests run on has a prefix, and a
+# wineserver, of its own. With X11, the prefix draws through Wine's X11
+# driver, the demo's, on a virtual screen of a VGA device's size (Xvfb) that
+# its server script starts and ends with the wineserver.
+function(pivora_wine_prefix target dpi)
+    cmake_parse_arguments(PREFIX "X11" "" "" ${ARGN})
     set(driver null)
-    set(PIVORA_DISPLAY_FILE "")
-    if(ARGV3 STREQUAL x11)
+    if(PREFIX_X11)
         set(driver x11)
-        set(PIVORA_DISPLAY_FILE ${CMAKE_BINARY_DIR}/${target}.display)
     endif()
-    set(PIVORA_WINEPREFIX ${CMAKE_BINARY_DIR}/${target})
-    foreach(script wine-run wine-server)
-        configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}.sh.in
-            ${CMAKE_BINARY_DIR}/${script}${suffix}.sh
-            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-            WORLD_READ WORLD_EXECUTE @ONLY)
-    endforeach()
+    set_property(GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${target} ${driver})
+    set(prefix ${CMAKE_BINARY_DIR}/${target})
+    _pivora_wine_scripts(${target} ${prefix} ${CMAKE_BINARY_DIR} ${driver})
     # The stamp lies outside the prefix: the build deletes a custom command's
     # output when the command changes, and a prefix must not lose a file.
     set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -E env WINEARCH=${PIVORA_WINEARCH}
             ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
-            ${PIVORA_WINE} ${PIVORA_WINEPREFIX} ${driver} ${dpi}
+            ${PIVORA_WINE} ${prefix} ${driver} ${dpi}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
         COMMENT "Creating the Wine prefix for the tests at ${dpi} dpi"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${stamp})
+    set_property(GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${target} ${stamp})
 endfunction()
 
-pivora_wine_prefix(wineprefix 96 "")
-pivora_wine_prefix(wineprefix-192dpi 192 -192dpi)
-pivora_wine_prefix(wineprefix-x11 192 -x11 x11)
+# pivora_wine_prefix_copy(NAME TEMPLATE): a prefix of its own for one group of
+# tests, test-prefixes/NAME in the build folder, made by target
+# wineprefix-NAME as a copy of TEMPLATE's (a pivora_wine_prefix target): the
+# same screen and display driver, with a wineserver, a desktop and a registry
+# of its own, and, on the X11 driver, a virtual screen of its own. Its run
+# and server scripts are test-prefixes/wine-run-NAME.sh and
+# wine-server-NAME.sh.
+function(pivora_wine_prefix_copy name template)
+    set(target wineprefix-${name})
+    set(folder ${CMAKE_BINARY_DIR}/test-prefixes)
+    set(prefix ${folder}/${name})
+    get_property(driver GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${template})
+    get_property(template_stamp GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${template})
+    _pivora_wine_scripts(${target} ${prefix} ${folder} ${driver})
+    set(stamp ${folder}/${name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
+            ${CMAKE_BINARY_DIR}/${template} ${prefix}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh ${template_stamp}
+        COMMENT "Copying the Wine prefix ${template} for ${name}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${stamp})
+    add_dependencies(${target} ${template})
+endfunction()
+
+# The run and server scripts of prefix TARGET at PREFIX, in FOLDER; on the
+# X11 driver, the number of the virtual screen's display is kept in
+# PREFIX.display.
+function(_pivora_wine_scripts target prefix folder driver)
+    set(PIVORA_WINEPREFIX ${prefix})
+    set(PIVORA_DISPLAY_FILE "")
+    if(driver STREQUAL x11)
+        set(PIVORA_DISPLAY_FILE ${prefix}.display)
+    endif()
+    string(REGEX REPLACE "^wineprefix" "" suffix ${target})
+    foreach(script wine-run wine-server)
+        configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}.sh.in
+            ${folder}/${script}${suffix}.sh
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE @ONLY)
+    endforeach()
+endfunction()
+
+pivora_wine_prefix(wineprefix 96)
+pivora_wine_prefix(wineprefix-192dpi 192)
+pivora_wine_prefix(wineprefix-x11 192 X11)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)

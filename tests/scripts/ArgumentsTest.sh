@@ -11,7 +11,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/tree
 for file in .ci/run bench/run.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
-    cmake/wine-prefix.sh host/demo/device.sh host/demo/device.reg host/demo/session.sh \
+    cmake/wine-prefix.sh cmake/wine-prefix-copy.sh host/demo/device.sh host/demo/device.reg host/demo/session.sh \
     host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
     tests/shortcuts/run-relocated.sh; do
     mkdir -p "$copy/$(dirname "$file")"
@@ -73,6 +73,12 @@ expect_usage "$copy/cmake/wine-prefix.sh" "$scratch/no-such-wine" "$scratch/pref
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" gdi
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null ninety
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null 96 more
+expect_usage "$copy/cmake/wine-prefix-copy.sh"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" relative/prefix
+expect_usage "$copy/cmake/wine-prefix-copy.sh" relative/template "$scratch/prefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" "$build/wineprefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" "$scratch/prefix" more
 expect_usage "$build/wine-run.sh"
 expect_usage "$build/wine-server.sh"
 expect_usage "$build/wine-server.sh" restart
