@@ -5,11 +5,10 @@
 # below BUILD/bench-prefixes, so that no benchmark's registry writes,
 # broadcasts or windows meet another's or a test's. The switch runs twice: on Wine's null
 # display driver, and on the X11 driver under Xvfb, the display that a
-# shortcut starts pivora.exe on. Then what ships: the size of each installed,
-# stripped pivora.exe, and the 32-bit build's whole test suite under the
-# 32-bit Wine. A benchmark that misses its target, or fails, does not stop
-# the others. The run ends with one table of every benchmark's results; its
-# exit code is 0 when every target is met.
+# shortcut starts pivora.exe on. A benchmark that misses its target, or
+# fails, does not stop the others. The run ends with one table of every
+# benchmark's results; its exit code is 0 when every target is met. The
+# installed sizes have a command of their own, bench/sizes.sh.
 set -u
 usage() { echo "usage: bench/run.sh BUILD  (a build folder of Pivora's, with CMakeCache.txt)" >&2; exit 2; }
 [ $# -eq 1 ] && [ -f "$1/CMakeCache.txt" ] || usage
@@ -25,8 +24,7 @@ wine64=$(sed -n 's/^WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
 wineserver=$(dirname "$wine64")/wineserver
 prefixes=$build/bench-prefixes
 results=$(mktemp)
-installed=$(mktemp -d)
-trap 'rm -rf "$results" "$installed"' EXIT
+trap 'rm -f "$results"' EXIT
 
 # run NAME DRIVER EXE: runs EXE to its end in the prefix NAME on DRIVER (null
 # or x11), prints its output, and adds its result lines to the table under
@@ -61,35 +59,6 @@ run bar null "$build/bench/app/bar_bench.exe"
 run settings null "$build/bench/editor/settings_bench.exe"
 run settings-start null "$build/bench/editor/settings_start_bench.exe"
 run save-shortcut null "$build/bench/shortcuts/save_shortcut_bench.exe"
-
-# Each shipped program at most 300 KB (300,000 bytes), as the install tree
-# holds it: stripped, one folder for each word size.
-echo "== size"
-limit=300000
-cmake --install "$build" --prefix "$installed" >/dev/null
-for folder in x64 x86; do
-    exe=$installed/$folder/pivora.exe
-    if [ -f "$exe" ]; then
-        bytes=$(stat -c %s "$exe")
-        echo "$folder/pivora.exe: $bytes bytes"
-        echo "size|installed $folder/pivora.exe, $bytes bytes / 300 KB|$(awk \
-            "BEGIN { print $bytes / $limit }")|1" >>"$results"
-    else
-        echo "size|installed $folder/pivora.exe: none|-|-" >>"$results"
-    fi
-done
-
-# The 32-bit build, as the device's word size is, and its whole test suite.
-echo "== x86"
-out=$prefixes/x86-tests.out
-if [ -f "$build/x86/app/pivora.exe" ] && ctest --test-dir "$build/x86" -j 8 >"$out" 2>&1; then
-    summary=$(grep 'tests passed' "$out")
-    echo "$summary"
-    echo "x86|32-bit build: $summary|1|1" >>"$results"
-else
-    tail -n 20 "$out" 2>/dev/null
-    echo "x86|32-bit build, or its tests under 32-bit Wine|-|-" >>"$results"
-fi
 
 echo
 awk -F'|' '

@@ -10,7 +10,7 @@ source=$1 build=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/tree
-for file in .ci/run bench/run.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
+for file in .ci/run bench/run.sh bench/sizes.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
     cmake/wine-prefix.sh cmake/wine-prefix-copy.sh host/demo/device.sh host/demo/device.reg host/demo/session.sh \
     host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
     tests/shortcuts/run-relocated.sh; do
@@ -60,6 +60,9 @@ expect_usage() {
 expect_usage "$copy/bench/run.sh"
 expect_usage "$copy/bench/run.sh" "$fake_build" more
 expect_usage "$copy/bench/run.sh" "$scratch/no-such-build"
+expect_usage "$copy/bench/sizes.sh"
+expect_usage "$copy/bench/sizes.sh" "$fake_build" more
+expect_usage "$copy/bench/sizes.sh" "$scratch/no-such-build"
 expect_usage "$copy/cmake/ensure-packages.sh"
 expect_usage "$copy/cmake/ensure-packages.sh" 'no such package!'
 expect_usage "$copy/cmake/link-lld.sh"
