@@ -1,5 +1,6 @@
 #include "app/ProfileBarDlg.h"
 
+#include "app/StartMode.h"
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
@@ -11,17 +12,6 @@
 #include "res/resource.h"
 
 #include <algorithm>
-
-namespace {
-
-// Start modes 0..3 open Settings or switch without ever showing the bar; any
-// other value shows it.
-bool IsShownInMode(int mode)
-{
-    return mode < 0 || mode > 3;
-}
-
-} // namespace
 
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
@@ -51,7 +41,7 @@ BOOL CProfileBarDlg::OnInitDialog()
     // The icons of a bar that is never shown (start modes 0..3) would be
     // seen by nobody, and the X11 display makes pictures of them for its
     // window manager, some milliseconds of a switch.
-    if (IsShownInMode(m_mode)) {
+    if (ShowsBar(m_mode)) {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_appIcon));
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_appIcon));
     }
@@ -60,29 +50,26 @@ BOOL CProfileBarDlg::OnInitDialog()
     SHDoneButton(m_hWnd, SHDB_HIDE);
     ModifyStyle(0, WS_NONAVDONEBUTTON, SWP_NOSIZE);
 
-    switch (m_mode) {
-    case 0:
+    // A bar that is never shown takes no focus, which would make it the
+    // active window and start an input method for it.
+    if (OpensSettings(m_mode)) {
         // Settings reads the store itself, and the bar ends as soon as it
         // closes: the bar's own copy of the profiles would never be used.
         RunSettings();
         OnCancel();
-        // A bar that is never shown takes no focus, which would make it the
-        // active window and start an input method for it.
         return FALSE;
-    case 1:
-    case 2:
-    case 3:
+    }
+    if (SwitchesProfile(m_mode)) {
         m_profilesRead = LoadBarProfiles();
         StartProfileSwitch(m_mode);
         return FALSE;
-    default:
-        m_profilesRead = LoadBarProfiles();
-        SizeToIcons();
-        MarkActiveProfile();
-        FocusIcon(m_activeIcon ? m_activeIcon : IDC_PROFILE_BAR_PROFILE_1);
-        m_autoClose = TRUE;
-        return TRUE;
     }
+    m_profilesRead = LoadBarProfiles();
+    SizeToIcons();
+    MarkActiveProfile();
+    FocusIcon(m_activeIcon ? m_activeIcon : IDC_PROFILE_BAR_PROFILE_1);
+    m_autoClose = TRUE;
+    return TRUE;
 }
 
 // The margin right of the Close icon equals the one left of the first icon,
@@ -267,7 +254,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_mode = profile;
     m_autoClose = FALSE;
     if (m_profilesRead)
-        m_worker.emplace([this] { ProfileSwitchThread(this); });
+        m_worker.emplace([this] { ProfileSwitchThread(*this); });
     const bool started = m_worker && m_worker->Started();
     // A bar that was never shown (start modes 1..3) only notes that it stays
     // hidden: moving a window that nobody sees to the bottom would cost the
@@ -281,7 +268,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
         EndSwitch(false);
     // The user asked for the switch: without a worker, it runs here.
     else if (!started)
-        ProfileSwitchThread(this);
+        ProfileSwitchThread(*this);
 }
 
 // Afterwards the open bar reads the store again, so that a pick applies what
@@ -353,13 +340,11 @@ void CProfileBarDlg::OnDestroy(WPARAM, LPARAM)
     ClearBarProfiles();
 }
 
-UINT ProfileSwitchThread(LPVOID param)
+void ProfileSwitchThread(CProfileBarDlg& bar)
 {
-    auto* bar = static_cast<CProfileBarDlg*>(param);
     CWinApp* app = AfxGetApp();
     app->BeginWaitCursor();
-    const bool switched = SwitchExclusively(bar->m_mode - 1);
+    const bool switched = SwitchExclusively(bar.m_mode - 1);
     app->EndWaitCursor();
-    bar->EndSwitch(switched);
-    return 0;
+    bar.EndSwitch(switched);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StartMode.h"
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
 #include "platform/Handle.h"
@@ -27,7 +28,7 @@ public:
 
     // Before the run, the start mode; after a profile command, the profile
     // number (1..3) that the worker applies.
-    int m_mode = 0;
+    StartMode m_mode = 0;
     // When set, losing activation ends the bar.
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
@@ -102,6 +103,7 @@ private:
     std::optional<CJoinedThread> m_worker;
 };
 
-// The worker of a profile pick: switches to the bar's m_mode and refreshes
-// the Today screen, then ends the bar's run. Its argument is the bar.
-UINT ProfileSwitchThread(LPVOID bar);
+// The work of a profile pick, on the bar's worker thread (or on the bar's own
+// when no thread could be started): switches to the bar's m_mode and
+// refreshes the Today screen, then hands the end of the run to the bar.
+void ProfileSwitchThread(CProfileBarDlg& bar);

@@ -3,6 +3,7 @@
 #include "engine/Profiles.h"
 
 #include <cwctype>
+#include <iterator>
 
 namespace {
 
@@ -24,7 +25,7 @@ StartMode ParseStartMode(const std::wstring& arguments)
         return kStartModeNone;
     const std::wstring argument = Trimmed(arguments);
     const wchar_t* const modes[] = {L"-p0", L"-p1", L"-p2", L"-p3"};
-    for (StartMode mode = 0; mode < 4; ++mode)
+    for (StartMode mode = 0; mode < static_cast<StartMode>(std::size(modes)); ++mode)
         if (CompareNames(argument, modes[mode]) == 0)
             return mode;
     return kStartModeNone;

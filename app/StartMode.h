@@ -8,6 +8,28 @@ using StartMode = int;
 
 constexpr StartMode kStartModeNone = -1;
 
+// What each start mode means; these are the program's only readings of one.
+// 0 opens Settings over a bar that is never shown.
+constexpr bool OpensSettings(StartMode mode)
+{
+    return mode == 0;
+}
+// 1..3 switch to that profile number without showing anything.
+constexpr bool SwitchesProfile(StartMode mode)
+{
+    return mode >= 1 && mode <= 3;
+}
+// Any other value, -1 and those no command line gives alike, shows the bar.
+constexpr bool ShowsBar(StartMode mode)
+{
+    return !OpensSettings(mode) && !SwitchesProfile(mode);
+}
+// The bar, and Settings over it, show a window; a profile switch shows none.
+constexpr bool ShowsWindow(StartMode mode)
+{
+    return !SwitchesProfile(mode);
+}
+
 // The argument string, trimmed of white space, must equal "-p0".."-p3" as a
 // whole; anything else shows the bar.
 StartMode ParseStartMode(const std::wstring& arguments);

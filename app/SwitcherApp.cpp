@@ -10,12 +10,6 @@ namespace {
 // (one that is still starting has none yet) before it starts on its own.
 constexpr DWORD kInstanceWaitMs = 5000;
 
-// The bar, and Settings over it, show a window; a profile switch shows none.
-bool ShowsWindow(StartMode mode)
-{
-    return mode < 1 || mode > 3;
-}
-
 } // namespace
 
 // Two editors of the store would undo each other's saves: a start that would

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 struct StartModeCase {
@@ -36,6 +38,37 @@ TEST(StartModeTest, ArgumentStringsGiveTheirModes)
     };
     for (const StartModeCase& c : cases)
         EXPECT_EQ(ParseStartMode(c.arguments), c.mode) << "arguments \"" << testing::PrintToString(std::wstring(c.arguments)) << "\"";
+}
+
+// Each start mode asks for exactly one thing: Settings, a switch or the bar.
+// Values that no command line gives show the bar, as -1 does.
+TEST(StartModeTest, EachModeMeansOneThing)
+{
+    const struct {
+        StartMode mode;
+        bool settings;
+        bool profile;
+        bool bar;
+        bool window;
+    } cases[] = {
+        {kStartModeNone, false, false, true, true},
+        {0, true, false, false, true},
+        {1, false, true, false, false},
+        {2, false, true, false, false},
+        {3, false, true, false, false},
+        {4, false, false, true, true},
+        {7, false, false, true, true},
+        {-2, false, false, true, true},
+        {INT_MIN, false, false, true, true},
+        {INT_MAX, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        EXPECT_EQ(OpensSettings(c.mode), c.settings);
+        EXPECT_EQ(SwitchesProfile(c.mode), c.profile);
+        EXPECT_EQ(ShowsBar(c.mode), c.bar);
+        EXPECT_EQ(ShowsWindow(c.mode), c.window);
+    }
 }
 
 } // namespace
