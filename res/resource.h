@@ -44,6 +44,8 @@
 // The Save Shortcut dialog
 #define IDC_SAVE_SHORTCUT_LOCATION 32776
 #define IDC_SAVE_SHORTCUT_FILE_NAME 32777
+// Made at run time below the buttons when the location list is cut.
+#define IDC_SAVE_SHORTCUT_NOTICE 32778
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -25,11 +25,15 @@ void CSaveShortcutDlg::DoDataExchange(CDataExchange& dx)
     DDX_Control(dx, IDC_SAVE_SHORTCUT_LOCATION, m_locationCombo);
 }
 
-// The whole tree below Programs is read here, before the dialog shows.
+// The whole tree below Programs is read here, before the dialog shows. The
+// template has no tab stops; the device's buttons need the list and the two
+// buttons to be, and the focus to start on the list.
 BOOL CSaveShortcutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME, m_fileName);
+    for (const int id : {IDC_SAVE_SHORTCUT_LOCATION, IDOK, IDCANCEL})
+        GetDlgItem(id).ModifyStyle(0, WS_TABSTOP);
 
     m_startMenuPath = kDefaultStartMenuPath;
     m_programsPath = m_startMenuPath + kProgramsFolderName;
@@ -40,16 +44,20 @@ BOOL CSaveShortcutDlg::OnInitDialog()
         m_locationCombo.AddString(L"<Start Menu>");
         m_locationCombo.AddString(L"<Programs>");
         m_subfolders.clear();
-        ScanFolder(m_programsPath);
+        const bool cut = ScanFolder(m_programsPath);
         for (const std::wstring& folder : m_subfolders)
             m_locationCombo.AddString(folder);
         m_subfolders.clear();
         m_locationCombo.SetCurSel(0);
+        if (cut)
+            ShowCutNotice();
     } else {
         AfxMessageBox(L"Unable to find Start Menu folder", MB_OK);
         OnCancel();
+        return TRUE;
     }
-    return TRUE;
+    ::SetFocus(m_locationCombo.m_hWnd);
+    return FALSE;
 }
 
 void CSaveShortcutDlg::QueryShellFolders()
@@ -57,9 +65,32 @@ void CSaveShortcutDlg::QueryShellFolders()
     QueryShellFolderPaths(SpecialFolderPath, m_startMenuPath, m_programsPath);
 }
 
-void CSaveShortcutDlg::ScanFolder(const std::wstring& folder)
+bool CSaveShortcutDlg::ScanFolder(const std::wstring& folder)
 {
-    ScanSubfolders(folder, m_programsPath, ListFolder, IdentityOf, m_subfolders);
+    return ScanSubfolders(folder, m_programsPath, ListFolder, IdentityOf, m_subfolders);
+}
+
+// Two lines in the dialog's font below the buttons (in dialog units, as the
+// template's controls), which the dialog grows to hold with the template's
+// bottom margin below them; the template stays as it is.
+void CSaveShortcutDlg::ShowCutNotice()
+{
+    constexpr int kTemplateHeight = 51;
+    constexpr int kNoticeHeight = 16;
+    constexpr int kBottomMargin = 2;
+    RECT notice{3, kTemplateHeight, 129, kTemplateHeight + kNoticeHeight};
+    ::MapDialogRect(m_hWnd, &notice);
+    const HWND text = ::CreateWindowExW(
+        0, L"STATIC", L"Only the folders nearest the top are listed.", WS_CHILD | WS_VISIBLE | SS_LEFT,
+        notice.left, notice.top, notice.right - notice.left, notice.bottom - notice.top, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SAVE_SHORTCUT_NOTICE)), nullptr, nullptr);
+    ::SendMessageW(text, WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+    RECT grown{0, 0, 0, kNoticeHeight + kBottomMargin};
+    ::MapDialogRect(m_hWnd, &grown);
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top + grown.bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 // The controls still exist here; the selection names the folder.

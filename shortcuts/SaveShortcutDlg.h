@@ -12,7 +12,12 @@
 //
 // Set m_fileName, run it modally, and after IDOK read m_resultPath: the chosen
 // folder followed by m_fileName, or empty when nothing was chosen. When the
-// Programs folder is missing it says so and ends with IDCANCEL at once.
+// Programs folder is missing it says so and ends with IDCANCEL at once. A
+// list that the scan's bounds cut says so below the buttons.
+//
+// The device's buttons: the dialog opens with the focus on the location
+// list, where Up and Down choose the folder; Tab and Shift+Tab move between
+// the list, OK and Cancel; Enter is OK (or the focused button), Escape Cancel.
 class CSaveShortcutDlg : public CDialog {
 public:
     explicit CSaveShortcutDlg(CWnd* parent = nullptr);
@@ -29,8 +34,10 @@ protected:
 
 private:
     void QueryShellFolders();
-    // Adds the folders below folder, which ends in a backslash, to m_subfolders.
-    void ScanFolder(const std::wstring& folder);
+    // Adds the folders below folder, which ends in a backslash, to
+    // m_subfolders; answers whether the scan's bounds left folders out.
+    bool ScanFolder(const std::wstring& folder);
+    void ShowCutNotice();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
 
     CComboBox m_locationCombo;

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -53,15 +54,30 @@ struct IdentityOrder {
     }
 };
 
-// A link met in a listing, to be entered once the tree's own folders are.
-struct MetLink {
+// A folder met in a listing: its full path (no trailing backslash), its
+// path relative to Programs, and whether it is a link (or junction).
+struct MetFolder {
     std::wstring path;
-    int depth;  // the levels below the scan's start of the entries it holds
+    std::wstring relative;
+    bool link;
 };
 
-// One scan. Within the tree's own folders, one path leads to each folder, so
-// until the first link is met the folders entered are only noted by path;
-// from then on every folder entered is known by its identity.
+// The order of the folders' entries in the list: the folders below one
+// folder all begin with its relative path and a backslash, so in this order
+// they follow those of every folder before it, level by level.
+bool EntriesBefore(const MetFolder& a, const MetFolder& b)
+{
+    return CompareNames(a.relative + L'\\', b.relative + L'\\') < 0;
+}
+
+// One scan, level by level, so that a full list holds the shallowest
+// folders: every folder of a level is listed before any of the next, and
+// when a level holds more than the room left, the first ones in the sorted
+// order take it. The tree's own folders go first, then the folders that
+// links lead to, level by level below the links. Within the tree's own
+// folders one path leads to each folder, so until the first link is entered
+// the folders entered are only noted by path; from then on every folder
+// entered is known by its identity.
 class FolderScan {
 public:
     FolderScan(const std::wstring& programsPath, const FolderListing& listFolder,
@@ -71,89 +87,146 @@ public:
     {
     }
 
-    void Run(const std::wstring& start)
+    // Answers whether folders were left out. start ends in a backslash.
+    bool Run(const std::wstring& start)
     {
         m_enteredPaths.push_back(start);
-        List(start, 1);
-        // The links met while their folders are entered are taken in turn
-        // after them, so each link's subtree, too, goes under the first path.
-        while (!m_links.empty() && !Full()) {
-            std::vector<MetLink> links = std::move(m_links);
-            m_links.clear();
-            std::stable_sort(links.begin(), links.end(), [](const MetLink& a, const MetLink& b) {
-                return CompareNames(a.path, b.path) < 0;
-            });
-            for (const MetLink& link : links) {
-                if (Full())
-                    break;
-                if (FirstEntry(link.path))
-                    List(link.path + L'\\', link.depth + 1);
+        std::vector<MetFolder> level{{start.substr(0, start.size() - 1), L"", false}};
+        for (int depth = 1; !level.empty(); ++depth) {
+            std::vector<MetFolder> found = ListLevel(level);
+            if (!Take(found))
+                return true;
+            level.clear();
+            for (MetFolder& folder : found) {
+                if (depth == kMaxFolderDepth)
+                    m_bounded.push_back(std::move(folder));
+                else if (folder.link)
+                    m_links[depth].push_back(std::move(folder));
+                else {
+                    m_enteredPaths.push_back(folder.path);
+                    level.push_back(std::move(folder));
+                }
             }
         }
-    }
-
-private:
-    bool Full() const { return m_subfolders.size() >= kMaxFolderEntries; }
-
-    // Notes a folder that is entered; false when it was entered before.
-    bool FirstEntry(const std::wstring& path)
-    {
-        if (!m_linkMet) {
-            m_enteredPaths.push_back(path);
-            return true;
-        }
-        if (!m_identified) {
+        if (!m_links.empty()) {
             for (const std::wstring& entered : m_enteredPaths)
                 if (const std::optional<FileIdentity> identity = m_identify(entered))
                     m_entered.insert(*identity);
             m_enteredPaths.clear();
-            m_identified = true;
         }
+        // The links' folders, level by level, each level's in the order of
+        // their entries, so that of two paths to one folder the first in
+        // that order is the one entered.
+        while (!m_links.empty()) {
+            const int depth = m_links.begin()->first;
+            std::vector<MetFolder> met = std::move(m_links.begin()->second);
+            m_links.erase(m_links.begin());
+            std::stable_sort(met.begin(), met.end(), EntriesBefore);
+            level.clear();
+            for (MetFolder& folder : met)
+                if (FirstEntry(folder.path))
+                    level.push_back(std::move(folder));
+            std::vector<MetFolder> found = ListLevel(level);
+            if (!Take(found))
+                return true;
+            for (MetFolder& folder : found) {
+                if (depth + 1 == kMaxFolderDepth)
+                    m_bounded.push_back(std::move(folder));
+                else
+                    m_links[depth + 1].push_back(std::move(folder));
+            }
+        }
+        // The folders at the depth bound are listed and not entered.
+        return std::any_of(m_bounded.begin(), m_bounded.end(), [this](const MetFolder& folder) {
+            bool any = false;
+            m_listFolder(folder.path + L"\\*.*", [&any](const FolderEntry& entry) {
+                any = any || IsSubfolder(entry);
+            });
+            return any;
+        });
+    }
+
+private:
+    static bool IsSubfolder(const FolderEntry& entry)
+    {
+        return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && entry.name != L"." &&
+               entry.name != L"..";
+    }
+
+    // Notes a folder reached through a link; false when it was entered before.
+    bool FirstEntry(const std::wstring& path)
+    {
         const std::optional<FileIdentity> identity = m_identify(path);
         return !identity || m_entered.insert(*identity).second;
     }
 
-    // Lists folder, whose entries lie depth levels below the scan's start,
-    // and enters the folders of the tree's own below it.
-    void List(const std::wstring& folder, int depth)
+    // The folders in the folders of level. They are listed in the order of
+    // their entries, and once more are found than the list has room for, the
+    // folders still to list could only add entries behind those.
+    std::vector<MetFolder> ListLevel(std::vector<MetFolder>& level) const
     {
-        m_listFolder(folder + L"*.*", [&](const FolderEntry& entry) {
-            if (Full() || (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-                entry.name == L"." || entry.name == L"..")
-                return;
-            std::wstring path = folder;
-            path += entry.name;
-            m_subfolders.push_back(RelativeFolderPath(path, m_programsPath));
-            if (depth == kMaxFolderDepth)
-                return;
-            if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                m_links.push_back({std::move(path), depth});
-                m_linkMet = true;
-            } else if (FirstEntry(path)) {
-                List(path + L'\\', depth + 1);
-            }
-        });
+        std::stable_sort(level.begin(), level.end(), EntriesBefore);
+        const size_t room = Room();
+        std::vector<MetFolder> found;
+        for (size_t at = 0; at < level.size(); ++at) {
+            if (found.size() > room && EntriesBefore(level[at - 1], level[at]))
+                break;
+            const std::wstring& folder = level[at].path;
+            m_listFolder(folder + L"\\*.*", [&](const FolderEntry& entry) {
+                if (!IsSubfolder(entry))
+                    return;
+                std::wstring path = folder + L'\\';
+                path += entry.name;
+                std::wstring relative = RelativeFolderPath(path, m_programsPath);
+                found.push_back({std::move(path), std::move(relative),
+                                 (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+            });
+        }
+        return found;
+    }
+
+    size_t Room() const
+    {
+        return kMaxFolderEntries - std::min(m_subfolders.size(), kMaxFolderEntries);
+    }
+
+    // Lists the folders found; false when they do not all fit, and then the
+    // first in the sorted order fill the list.
+    bool Take(std::vector<MetFolder>& found)
+    {
+        const size_t room = Room();
+        const bool fits = found.size() <= room;
+        if (!fits) {
+            std::stable_sort(found.begin(), found.end(), [](const MetFolder& a, const MetFolder& b) {
+                return CompareNames(a.relative, b.relative) < 0;
+            });
+            found.resize(room);
+        }
+        for (const MetFolder& folder : found)
+            m_subfolders.push_back(folder.relative);
+        return fits;
     }
 
     const std::wstring& m_programsPath;
     const FolderListing& m_listFolder;
     const FolderIdentityLookup& m_identify;
     std::vector<std::wstring>& m_subfolders;
-    std::vector<MetLink> m_links;
+    // The links met, and the folders found below them, by their level.
+    std::map<int, std::vector<MetFolder>> m_links;
+    std::vector<MetFolder> m_bounded;
     std::vector<std::wstring> m_enteredPaths;
     std::set<FileIdentity, IdentityOrder> m_entered;
-    bool m_linkMet = false;
-    bool m_identified = false;
 };
 
 } // namespace
 
-void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
+bool ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
                     const FolderListing& listFolder, const FolderIdentityLookup& identify,
                     std::vector<std::wstring>& subfolders)
 {
-    FolderScan(programsPath, listFolder, identify, subfolders).Run(folder);
+    const bool cut = FolderScan(programsPath, listFolder, identify, subfolders).Run(folder);
     SortFolderPaths(subfolders);
+    return cut;
 }
 
 std::wstring ComposeShortcutPath(int selection, const std::wstring& entryText,

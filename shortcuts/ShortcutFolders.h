@@ -52,10 +52,11 @@ using FolderIdentityLookup = std::function<std::optional<FileIdentity>(const std
 inline constexpr int kMaxFolderDepth = 128;
 
 // The most folders that the scan lists. A Start menu holds a few dozen
-// folders, a crowded one a few hundred; a scan that reaches this many has met
-// a link to somewhere far larger, such as a drive's root, and ends there with
-// the folders that it has. Each folder costs about a millisecond here once a
-// link has been met, so the dialog still comes up within a second or two.
+// folders, a crowded one a few hundred; a tree with more (or a link to
+// somewhere far larger, such as a drive's root) is listed down to the level
+// that fills the list, so that the user still finds the folders nearest the
+// top. Each folder costs about a millisecond here once a link has been met,
+// so the dialog still comes up within a second or two.
 inline constexpr size_t kMaxFolderEntries = 1000;
 
 // Each folder that the shell defines with a non-empty path replaces its
@@ -79,15 +80,18 @@ void SortFolderPaths(std::vector<std::wstring>& paths);
 // hidden and system ones included; the listing's "." and ".." do not. Each
 // folder is entered at most once, whatever the number of paths to it: the
 // tree's own folders first, then the folders that links (and junctions) lead
-// to, the links in sorted order, link by link. A link to a folder that was
-// entered already, the starting folder included, is listed and not entered;
-// a link to a folder elsewhere shows its subtree below the link's own path.
-// Folders are told apart by their identities, which are looked up only once
-// the scan has met a link. Folders kMaxFolderDepth levels down are listed and
-// not entered; the scan ends once it has listed kMaxFolderEntries folders. A
-// folder that cannot be listed adds nothing below it; one whose identity
-// cannot be looked up is entered.
-void ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
+// to, level by level below the links, each level's links in sorted order. A
+// link to a folder that was entered already, the starting folder included,
+// is listed and not entered; a link to a folder elsewhere shows its subtree
+// below the link's own path. Folders are told apart by their identities,
+// which are looked up only once the scan has met a link. Folders
+// kMaxFolderDepth levels down are listed and not entered. At most
+// kMaxFolderEntries folders are listed, the shallowest first: the tree's own
+// folders level by level, then those below the links; of a level that does
+// not fit whole, the first in the sorted order. A folder that cannot be
+// listed adds nothing below it; one whose identity cannot be looked up is
+// entered. Answers whether folders were left out, by either bound.
+bool ScanSubfolders(const std::wstring& folder, const std::wstring& programsPath,
                     const FolderListing& listFolder, const FolderIdentityLookup& identify,
                     std::vector<std::wstring>& subfolders);
 

@@ -3,8 +3,10 @@
 // deep, beside a bare recursive first/next listing of the same tree in the
 // same run. The shell's special folders are pointed at the tree through its
 // own configuration in a registry key of the benchmark's own.
-// Target: the dialog at most 1.5 times the listing; the exit code is 0 when it
-// is met and every round saw every folder.
+// Target: the dialog at most 1.5 times the listing. Then the dialog over
+// 10,000 folders, far more than its list holds: target, ready within 2 s
+// with a full list. The exit code is 0 when both are
+// met and every round saw the folders it should.
 
 #include "bench/support/Bench.h"
 #include "platform/Controls.h"
@@ -117,6 +119,51 @@ private:
     HKEY m_root = nullptr;
 };
 
+// 10,000 folders: 100 at the top and 99 in each of them. (Wine takes
+// seconds to make thousands of folders in one folder.)
+constexpr int kCrowdedFolders = 10000;
+
+void MakeCrowdedTree(const std::wstring& programs)
+{
+    for (int top = 0; top < 100; ++top) {
+        const std::wstring group = programs + L"\\Group " + std::to_wstring(top);
+        ::CreateDirectoryW(group.c_str(), nullptr);
+        for (int i = 0; i < 99; ++i)
+            ::CreateDirectoryW((group + L"\\Folder " + std::to_wstring(i)).c_str(), nullptr);
+    }
+}
+
+// The dialog's time to be ready over the crowded tree, against 2 s.
+bool CrowdedDialogMeetsItsTarget(const std::wstring& startMenu, const std::wstring& programs)
+{
+    const auto made = Clock::now();
+    MakeCrowdedTree(programs);
+    std::printf("tree: %d folders below Programs, made in %.0f ms\n", kCrowdedFolders,
+                MillisecondsSince(made));
+    ShellFoldersAt shell(startMenu, programs);
+    constexpr int kRounds = 3;
+    std::vector<double> dialog;
+    bool seen = true;
+    for (int round = 0; round <= kRounds; ++round) {
+        ReadyDialog ready;
+        ready.m_bFullScreen = false;
+        const auto start = Clock::now();
+        ready.DoModal();
+        const double dialogMs =
+            std::chrono::duration<double, std::milli>(ready.m_ready - start).count();
+        if (ready.m_entries != static_cast<int>(kMaxFolderEntries) + 2) {
+            std::printf("round %d: dialog entries %d\n", round, ready.m_entries);
+            seen = false;
+        }
+        if (round > 0)
+            dialog.push_back(dialogMs);
+    }
+    const double dialogMs = Median(dialog);
+    std::printf("dialog ready, %d folders: %.1f ms (median of %d)\n", kCrowdedFolders, dialogMs,
+                kRounds);
+    return ReportResult("dialog ready over 10,000 folders / 2 s", dialogMs / 2000, 1.0) && seen;
+}
+
 } // namespace
 
 int wmain()
@@ -179,6 +226,12 @@ int wmain()
         if (!ReportResult("dialog ready / bare listing, 999 folders", dialogMs / listingMs, 1.5))
             status = 1;
     }
+    RemoveTree(root);
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    ::CreateDirectoryW(startMenu.c_str(), nullptr);
+    ::CreateDirectoryW(programs.c_str(), nullptr);
+    if (!CrowdedDialogMeetsItsTarget(startMenu, programs))
+        status = 1;
     RemoveTree(root);
     return status;
 }

@@ -63,6 +63,13 @@ HWND LocationList(HWND dialog)
     return ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_LOCATION);
 }
 
+// The text of the notice below the buttons; empty when there is none.
+std::wstring CutNotice(HWND dialog)
+{
+    const HWND notice = ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_NOTICE);
+    return notice && ::IsWindowVisible(notice) ? CWnd(notice).GetWindowText() : L"";
+}
+
 class SaveShortcutDialog : public ScratchStartMenuTest {};
 
 } // namespace
@@ -80,6 +87,7 @@ TEST_F(SaveShortcutDialog, ListsTheStartMenuProgramsAndEveryFolderBelowInOrder)
                   (Entries{L"<Start Menu>", L"<Programs>", L"Games", L"Games2", L"Games\\Cards",
                            L"Games\\Cards\\Old", L"Secret"}));
         EXPECT_EQ(::SendMessageW(LocationList(dialog), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(CutNotice(dialog), L"") << "a list that holds every folder said it was cut";
         EXPECT_EQ(CWnd(dialog).GetWindowText(), L"Save Shortcut");
         EXPECT_EQ(CWnd(dialog).GetDlgItemText(IDC_SAVE_SHORTCUT_FILE_NAME),
                   L"Pivora Profile 2.lnk");
@@ -95,7 +103,8 @@ TEST_F(SaveShortcutDialog, ListsTheStartMenuProgramsAndEveryFolderBelowInOrder)
 }
 
 // The build made a Programs tree 2,000 folders deep. The dialog shows at once
-// (no later than the wait for it allows), with the folders down to the bound.
+// (no later than the wait for it allows), with the folders down to the bound,
+// and says that the list is cut.
 TEST(SaveShortcutDialogOverADeepTree, ShowsAtOnceWithTheFoldersDownToTheBound)
 {
     const std::wstring root = HostPath(PIVORA_DEEP_TREE);
@@ -105,6 +114,40 @@ TEST(SaveShortcutDialogOverADeepTree, ShowsAtOnceWithTheFoldersDownToTheBound)
         for (const std::wstring& folder : OneLetterChain(kMaxFolderDepth))
             expected.push_back(folder);
         EXPECT_EQ(ComboEntries(LocationList(dialog)), expected);
+        TapCancel(dialog);
+    });
+}
+
+// The build made a tree of 1,503 folders below Programs, 1,500 of them in
+// Archive: the list holds the top-level folders and the first of Archive's in
+// the sorted order, and says below its buttons, inside the dialog and whole,
+// that it is cut. A list that holds every folder says nothing (the first test
+// here).
+TEST(SaveShortcutDialogOverACrowdedTree, SaysBelowTheButtonsThatTheListIsCut)
+{
+    const std::wstring root = HostPath(PIVORA_CROWDED_TREE_1503);
+    const ShellFolderRedirect shell(root, root + L"\\Programs");
+    RunDialog(NameTheFile, [](HWND dialog) {
+        Entries expected{L"<Start Menu>", L"<Programs>"};
+        for (const std::wstring& folder : ShallowestFolders(
+                 CrowdedFolders({L"Archive", L"Projects", L"Zz Work"}, 1500), kMaxFolderEntries))
+            expected.push_back(folder);
+        EXPECT_EQ(ComboEntries(LocationList(dialog)), expected);
+        EXPECT_EQ(CutNotice(dialog), L"Only the folders nearest the top are listed.");
+        const HWND notice = ::GetDlgItem(dialog, IDC_SAVE_SHORTCUT_NOTICE);
+        ASSERT_NE(notice, nullptr);
+        const RECT client = ClientRect(dialog);
+        const RECT shown = ChildRect(notice);
+        EXPECT_GE(shown.top, ChildRect(::GetDlgItem(dialog, IDOK)).bottom);
+        EXPECT_LE(shown.bottom, client.bottom) << "the notice lies outside the dialog";
+        RECT needed{0, 0, shown.right - shown.left, 0};
+        const HDC dc = ::GetDC(notice);
+        const HGDIOBJ font = ::SelectObject(
+            dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(notice, WM_GETFONT, 0, 0)));
+        ::DrawTextW(dc, CutNotice(dialog).c_str(), -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+        ::SelectObject(dc, font);
+        ::ReleaseDC(notice, dc);
+        EXPECT_LE(needed.bottom, shown.bottom - shown.top) << "the notice is cut at the bottom";
         TapCancel(dialog);
     });
 }

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -21,10 +22,12 @@ std::wstring ProgramsOf(const ScratchFolder& root)
     return root.MakeFolder(L"Programs") + L'\\';
 }
 
-Paths ScanRealTree(const std::wstring& programs)
+Paths ScanRealTree(const std::wstring& programs, bool* cut = nullptr)
 {
     Paths subfolders;
-    ScanSubfolders(programs, programs, ListFolder, IdentityOf, subfolders);
+    const bool leftOut = ScanSubfolders(programs, programs, ListFolder, IdentityOf, subfolders);
+    if (cut)
+        *cut = leftOut;
     return subfolders;
 }
 
@@ -108,7 +111,9 @@ TEST(ScanSubfolders, ListsEveryFolderBelowProgramsAsSortedRelativePaths)
             root.MakeFolder(L"Programs\\" + folder);
         for (const std::wstring& file : c.files)
             root.MakeFile(L"Programs\\" + file);
-        EXPECT_EQ(ScanRealTree(programs), c.expected);
+        bool cut = true;
+        EXPECT_EQ(ScanRealTree(programs, &cut), c.expected);
+        EXPECT_FALSE(cut) << "a tree that fits the list was called cut";
     }
 }
 
@@ -156,7 +161,9 @@ TEST(ScanSubfolders, EntersEachFolderOnceAndALinkToAFolderElsewhere)
         SCOPED_TRACE(c.what);
         const std::wstring programs = ProgramsOfBuiltTree(c.tree);
         ASSERT_TRUE(IsLink(programs + c.link)) << "the link tree is missing: " << c.tree;
-        EXPECT_EQ(ScanRealTree(programs), c.expected);
+        bool cut = true;
+        EXPECT_EQ(ScanRealTree(programs, &cut), c.expected);
+        EXPECT_FALSE(cut);
     }
 }
 
@@ -176,13 +183,18 @@ TEST(ScanSubfolders, EntersAFolderOnceWhateverTheNumberOfPathsToIt)
 }
 
 // Programs\Root is a link to the host's root, which holds far more folders
-// than the list does: the scan ends with as many as the list holds.
+// than the list does: the scan ends with as many as the list holds, the
+// root's own folders among them, and says that it left folders out.
 TEST(ScanSubfolders, ALinkToTheRootEndsWithAFullList)
 {
     const std::wstring programs = ProgramsOfBuiltTree(PIVORA_ROOT_LINK_TREE);
     ASSERT_TRUE(IsLink(programs + L"Root"));
-    const Paths scanned = ScanRealTree(programs);
+    bool cut = false;
+    const Paths scanned = ScanRealTree(programs, &cut);
+    EXPECT_TRUE(cut);
     EXPECT_EQ(scanned.size(), kMaxFolderEntries);
+    for (const wchar_t* top : {L"Root\\usr", L"Root\\etc"})
+        EXPECT_NE(std::find(scanned.begin(), scanned.end(), top), scanned.end());
     EXPECT_TRUE(std::is_sorted(scanned.begin(), scanned.end(), [](const auto& a, const auto& b) {
         return CompareNames(a, b) < 0;
     }));
@@ -192,8 +204,124 @@ TEST(ScanSubfolders, ALinkToTheRootEndsWithAFullList)
 // The build made a tree of 2,000 levels below Programs, each folder named "a".
 TEST(ScanSubfolders, ListsADeepTreeDownToTheBoundOnly)
 {
-    EXPECT_EQ(ScanRealTree(ProgramsOfBuiltTree(PIVORA_DEEP_TREE)),
+    bool cut = false;
+    EXPECT_EQ(ScanRealTree(ProgramsOfBuiltTree(PIVORA_DEEP_TREE), &cut),
               OneLetterChain(kMaxFolderDepth));
+    EXPECT_TRUE(cut) << "the folders below the bound were left out without a word";
+}
+
+// More folders than the list holds, most of them in one folder (trees that
+// the build made): the list holds the shallowest folders, and of the level
+// that does not fit whole the first in the sorted order, whatever order the
+// disk lists them in.
+TEST(ScanSubfolders, ACrowdedTreeKeepsTheShallowestFoldersInTheSortedOrder)
+{
+    const struct {
+        const char* tree;
+        Paths topLevel;
+        int below;
+        const wchar_t* lastKept;
+        const wchar_t* firstLeftOut;
+    } cases[] = {
+        {PIVORA_CROWDED_TREE_1503, {L"Archive", L"Projects", L"Zz Work"}, 1500,
+         L"Archive\\Folder 0997", L"Archive\\Folder 0998"},
+        {PIVORA_CROWDED_TREE_10000, {L"Mail", L"Apps", L"Zz Work", L"Games"}, 9996,
+         L"Mail\\Folder 0996", L"Mail\\Folder 0997"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        bool cut = false;
+        const Paths scanned = ScanRealTree(ProgramsOfBuiltTree(c.tree), &cut);
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(scanned, ShallowestFolders(CrowdedFolders(c.topLevel, c.below), kMaxFolderEntries));
+        for (const std::wstring& top : c.topLevel)
+            EXPECT_NE(std::find(scanned.begin(), scanned.end(), top), scanned.end());
+        EXPECT_NE(std::find(scanned.begin(), scanned.end(), c.lastKept), scanned.end());
+        EXPECT_EQ(std::find(scanned.begin(), scanned.end(), c.firstLeftOut), scanned.end());
+    }
+}
+
+// The bounds' edges: a list filled exactly is not cut; one folder more,
+// however deep, is. A folder at the depth bound with a folder in it is cut.
+TEST(ScanSubfolders, SaysWhetherItLeftFoldersOut)
+{
+    const auto named = [](int i) {
+        wchar_t name[16] = L"";
+        ::wsprintfW(name, L"F%04d", i);
+        return std::wstring(name);
+    };
+    std::vector<std::pair<std::wstring, DWORD>> full;
+    for (int i = static_cast<int>(kMaxFolderEntries); i >= 1; --i)
+        full.push_back({named(i), kFolder});
+    std::wstring chain = L"P\\";
+    FakeTree deep;
+    for (int level = 0; level < kMaxFolderDepth; ++level, chain += L"a\\")
+        deep.folders[chain + L"*.*"] = {{L"a", kFolder}};
+
+    const struct {
+        const char* what;
+        std::function<void(FakeTree&)> make;
+        bool cut;
+        size_t listed;
+        std::wstring first;
+    } cases[] = {
+        {"exactly as many as the list holds", [&](FakeTree& t) { t.folders[L"P\\*.*"] = full; },
+         false, kMaxFolderEntries, L"F0001"},
+        {"one more beside them, first in the sorted order",
+         [&](FakeTree& t) {
+             t.folders[L"P\\*.*"] = full;
+             t.folders[L"P\\*.*"].push_back({L"F0000", kFolder});
+         },
+         true, kMaxFolderEntries, L"F0000"},
+        {"one more below them",
+         [&](FakeTree& t) {
+             t.folders[L"P\\*.*"] = full;
+             t.folders[L"P\\F0500\\*.*"] = {{L"Below", kFolder}};
+         },
+         true, kMaxFolderEntries, L"F0001"},
+        {"a chain down to the depth bound", [&](FakeTree& t) { t = deep; }, false,
+         static_cast<size_t>(kMaxFolderDepth), L"a"},
+        {"a folder below the depth bound",
+         [&](FakeTree& t) {
+             t = deep;
+             t.folders[chain + L"*.*"] = {{L"deeper", kFolder}};
+         },
+         true, static_cast<size_t>(kMaxFolderDepth), L"a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTree tree;
+        c.make(tree);
+        Paths subfolders;
+        EXPECT_EQ(ScanSubfolders(L"P\\", L"P\\", tree.Listing(), kNoIdentity, subfolders), c.cut);
+        ASSERT_EQ(subfolders.size(), c.listed);
+        EXPECT_EQ(subfolders.front(), c.first);
+    }
+}
+
+// A level cut across folders keeps the first of the whole level in the
+// sorted order, where Games2's folder goes before Games's; the folders whose
+// entries could only come behind those kept are not listed at all.
+TEST(ScanSubfolders, ACutLevelKeepsTheFirstInTheSortedOrderAcrossItsFolders)
+{
+    FakeTree tree;
+    tree.folders[L"P\\*.*"] = {{L"Zz", kFolder}, {L"Games", kFolder}, {L"Games2", kFolder}};
+    for (int i = 999; i >= 1; --i) {
+        wchar_t name[16] = L"";
+        ::wsprintfW(name, L"c%04d", i);
+        tree.folders[L"P\\Games\\*.*"].push_back({name, kFolder});
+    }
+    tree.folders[L"P\\Games2\\*.*"] = {{L"a", kFolder}};
+    tree.folders[L"P\\Zz\\*.*"] = {{L"b", kFolder}};
+    Paths subfolders;
+    EXPECT_TRUE(ScanSubfolders(L"P\\", L"P\\", tree.Listing(), kNoIdentity, subfolders));
+    ASSERT_EQ(subfolders.size(), kMaxFolderEntries);
+    EXPECT_EQ(subfolders[2], L"Games2\\a");
+    EXPECT_EQ(subfolders[3], L"Games\\c0001");
+    EXPECT_EQ(subfolders.back(), L"Zz");
+    EXPECT_EQ(subfolders[subfolders.size() - 2], L"Games\\c0996");
+    EXPECT_EQ(std::find(tree.patterns.begin(), tree.patterns.end(), L"P\\Zz\\*.*"),
+              tree.patterns.end());
 }
 
 // On a device path without a drive, a folder below Programs can hold the
@@ -223,8 +351,9 @@ TEST(ScanSubfolders, SkipsAFolderThatCannotBeListedAndGoesOnWithItsSiblings)
     Paths subfolders;
     ScanSubfolders(L"P\\", L"P\\", tree.Listing(), kNoIdentity, subfolders);
     EXPECT_EQ(subfolders, (Paths{L"A", L"A\\A1", L"Broken", L"C", L"C\\C1"}));
-    EXPECT_EQ(tree.patterns, (Paths{L"P\\*.*", L"P\\A\\*.*", L"P\\A\\A1\\*.*", L"P\\Broken\\*.*",
-                                    L"P\\C\\*.*", L"P\\C\\C1\\*.*"}));
+    // Level by level: every folder of a level is listed before the next level.
+    EXPECT_EQ(tree.patterns, (Paths{L"P\\*.*", L"P\\A\\*.*", L"P\\Broken\\*.*", L"P\\C\\*.*",
+                                    L"P\\A\\A1\\*.*", L"P\\C\\C1\\*.*"}));
 }
 
 // Folders that the comparison calls equal keep the order in which the scan

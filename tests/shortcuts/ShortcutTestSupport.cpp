@@ -1,7 +1,9 @@
 #include "tests/shortcuts/ShortcutTestSupport.h"
 
 #include "res/resource.h"
+#include "engine/Profiles.h"
 #include "shortcuts/ProfileShortcut.h"
+#include "shortcuts/ShortcutFolders.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,29 @@ ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& 
     if (box)
         outcome = AnswerMessageBox(box);
     return outcome;
+}
+
+std::vector<std::wstring> CrowdedFolders(const std::vector<std::wstring>& topLevel, int below)
+{
+    std::vector<std::wstring> folders = topLevel;
+    for (int i = 1; i <= below; ++i) {
+        wchar_t name[16] = L"";
+        ::wsprintfW(name, L"Folder %04d", i);
+        folders.push_back(topLevel.front() + L"\\" + name);
+    }
+    return folders;
+}
+
+std::vector<std::wstring> ShallowestFolders(std::vector<std::wstring> folders, size_t bound)
+{
+    const auto depth = [](const std::wstring& path) { return std::ranges::count(path, L'\\'); };
+    std::ranges::stable_sort(folders, [&depth](const std::wstring& a, const std::wstring& b) {
+        return depth(a) != depth(b) ? depth(a) < depth(b) : CompareNames(a, b) < 0;
+    });
+    if (folders.size() > bound)
+        folders.resize(bound);
+    SortFolderPaths(folders);
+    return folders;
 }
 
 std::vector<std::wstring> OneLetterChain(int levels)

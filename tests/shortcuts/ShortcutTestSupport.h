@@ -47,6 +47,15 @@ protected:
 // down to levels deep: a, a\a, a\a\a, ...
 std::vector<std::wstring> OneLetterChain(int levels);
 
+// The folders of a crowded Programs tree that the build made (its
+// make-crowded-tree.sh): the top-level folders, and in the first of them
+// `below` folders named "Folder 0001" and on; relative to Programs.
+std::vector<std::wstring> CrowdedFolders(const std::vector<std::wstring>& topLevel, int below);
+// What a list that holds `bound` folders shows of these: the shallowest
+// folders first and, of the level that does not fit whole, the first in the
+// sorted order; sorted.
+std::vector<std::wstring> ShallowestFolders(std::vector<std::wstring> folders, size_t bound);
+
 // The texts of a combo box's entries, in list order.
 std::vector<std::wstring> ComboEntries(HWND combo);
 // Selects the entry with exactly this text (or none, for an empty text) as a
