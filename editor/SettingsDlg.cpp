@@ -23,6 +23,7 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
         OnMessage(WM_SIZE, &CSettingsDlg::OnSize),
+        OnMessage(WM_NOTIFY, &CSettingsDlg::OnListNotify),
     };
     return map;
 }
@@ -96,8 +97,9 @@ void CSettingsDlg::LayoutControls()
 // On the full-screen dialog the list keeps its top-left corner, its right
 // margin equals its left edge and its bottom margin the selector's distance
 // from the top; the selector keeps its top-left corner and height and ends
-// where the list ends. The column leaves room for a vertical scroll bar,
-// whether one is shown or not.
+// where the list ends. The column fills the list's inside, beside its
+// vertical scroll bar when it shows one, so a row's selection reaches its
+// right edge.
 void CSettingsDlg::FitControls()
 {
     RECT client{}, selector{}, list{};
@@ -115,8 +117,24 @@ void CSettingsDlg::FitControls()
                                 selector.bottom - selector.top, SWP_NOMOVE);
 
     m_itemList.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
-    const int width = m_itemList.GetColumnWidth(0);
-    m_itemList.SetColumnWidth(0, width - ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// The list takes the focus (Tab, Shift+Tab) without a focused row when no row
+// was ever chosen: Enter would then toggle nothing. The selected row, or the
+// first, takes the focus and the selection, which the list draws.
+void CSettingsDlg::OnListNotify(WPARAM, LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->hwndFrom != m_itemList.m_hWnd || header->code != NM_SETFOCUS ||
+        m_itemList.GetFocusedItem() >= 0 || m_itemList.GetItemCount() == 0)
+        return;
+    const int selected = static_cast<int>(
+        m_itemList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    LVITEMW focused{};
+    focused.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    focused.state = LVIS_FOCUSED | LVIS_SELECTED;
+    m_itemList.SendMessage(LVM_SETITEMSTATE, selected >= 0 ? selected : 0,
+                           reinterpret_cast<LPARAM>(&focused));
 }
 
 // Whatever size the dialog is given, its controls fit it: a turn of the

@@ -15,8 +15,9 @@
 // Settings", or Yes when Close, Escape or Enter (IDOK) asks whether to save
 // the changes that are not saved yet. No ends without them.
 //
-// The device's buttons: Enter in the list toggles the focused row's check,
-// F1 (the left soft key) opens the "Menu" pop-up, F2 (the right one) is Close.
+// The device's buttons: Tab into the list focuses its selected row, or the
+// first; Enter in the list toggles the focused row's check, F1 (the left soft
+// key) opens the "Menu" pop-up, F2 (the right one) is Close.
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* parent = nullptr);
@@ -39,6 +40,7 @@ private:
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM wParam, LPARAM lParam);
+    void OnListNotify(WPARAM wParam, LPARAM lParam);
 
     void LayoutControls();
     void FitControls();

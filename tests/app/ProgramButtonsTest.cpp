@@ -9,11 +9,15 @@
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
+#include "tests/support/RegistrySandbox.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/ShellLinks.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
@@ -57,6 +61,56 @@ void PressKeys(const std::vector<WORD>& keys)
     for (const WORD key : keys)
         ASSERT_TRUE(PressKey(key));
 }
+
+// A key as a device button gives it, with Shift held or not.
+struct Key {
+    WORD key;
+    bool shift = false;
+};
+
+void PressButtons(const std::vector<Key>& keys)
+{
+    for (const Key& key : keys)
+        ASSERT_TRUE(PressKey(key.key, key.shift));
+}
+
+// A row of the other process's list, read by messages that carry no pointer.
+bool RowIsChecked(HWND list, int row)
+{
+    return ((::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) &
+             LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+int NextRow(HWND list, UINT flags)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flags));
+}
+
+// The Down presses that take a pop-up menu opened with no item chosen to the
+// item `command` of "Menu" in pivora.exe's menu bar: its place among the
+// items that are not separators.
+int DownsToMenuItem(UINT command)
+{
+    const HMODULE program =
+        ::LoadLibraryExW(HostPath(PIVORA_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const HMENU bar = ::LoadMenuW(program, MAKEINTRESOURCEW(IDR_SETTINGS_MENU));
+    const HMENU menu = ::GetSubMenu(bar, 0);
+    int downs = 0;
+    for (int at = 0; at < ::GetMenuItemCount(menu); ++at) {
+        const UINT id = ::GetMenuItemID(menu, at);
+        if (::GetMenuState(menu, at, MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        ++downs;
+        if (id == command)
+            break;
+    }
+    ::DestroyMenu(bar);
+    ::FreeLibrary(program);
+    return downs;
+}
+
+const wchar_t kUserShellFolders[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 class ProgramButtonsTest : public ::testing::Test {
 protected:
@@ -110,12 +164,12 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
         std::vector<std::wstring> stored;  // profile 1 afterwards
         bool ends;
     } cases[] = {
-        {"Escape, Yes", {VK_DOWN, VK_RETURN}, {VK_ESCAPE}, IDYES, {}, true},
-        {"F2, No", {VK_DOWN, VK_RETURN}, {VK_F2}, IDNO, {L"Calendar"}, true},
-        {"Enter on the selector, Yes", {VK_DOWN, VK_DOWN, VK_RETURN}, {VK_TAB, VK_RETURN}, IDYES,
+        {"Escape, Yes", {VK_RETURN}, {VK_ESCAPE}, IDYES, {}, true},
+        {"F2, No", {VK_RETURN}, {VK_F2}, IDNO, {L"Calendar"}, true},
+        {"Enter on the selector, Yes", {VK_DOWN, VK_RETURN}, {VK_TAB, VK_RETURN}, IDYES,
          {L"Calendar", L"Notes"}, true},
-        {"Escape, Cancel", {VK_DOWN, VK_RETURN}, {VK_ESCAPE}, IDCANCEL, {L"Calendar"}, false},
-        {"toggled back", {VK_DOWN, VK_RETURN, VK_RETURN}, {VK_ESCAPE}, 0, {L"Calendar"}, true},
+        {"Escape, Cancel", {VK_RETURN}, {VK_ESCAPE}, IDCANCEL, {L"Calendar"}, false},
+        {"toggled back", {VK_RETURN, VK_RETURN}, {VK_ESCAPE}, 0, {L"Calendar"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +203,122 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
         }
         EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{1, 0, 0}))
             << "Settings switched a profile";
+    }
+}
+
+// Tab (or Shift+Tab) from the selector into the list focuses its first row,
+// which shows selected, and Enter toggles that row's check. The column fills
+// the list's inside, so the selection reaches the list's right edge.
+TEST_F(ProgramButtonsTest, TabIntoTheListThenEnterTogglesTheFirstRow)
+{
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+        Process settings(PivoraCommandLine(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        ASSERT_NE(dialog, nullptr) << "Settings did not open";
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
+        const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
+        ASSERT_TRUE(RowIsChecked(list, 0)) << "Calendar, the first row, is in profile 1";
+        ASSERT_EQ(NextRow(list, LVNI_FOCUSED), -1);
+
+        PressButtons({{VK_TAB, shift}});
+        ASSERT_TRUE(WaitUntil([dialog] { return FocusedControl(dialog) == IDC_SETTINGS_ITEMS; }));
+        EXPECT_EQ(NextRow(list, LVNI_FOCUSED), 0) << "no row has the focus";
+        EXPECT_EQ(NextRow(list, LVNI_SELECTED), 0) << "the focused row is not drawn selected";
+        EXPECT_EQ(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), ClientRect(list).right)
+            << "the column's right edge against the list's";
+        PressKeys({VK_RETURN});
+        EXPECT_TRUE(WaitUntil([list] { return !RowIsChecked(list, 0); }))
+            << "Enter did not toggle the first row";
+        EXPECT_TRUE(RowIsChecked(list, 1) == false && RowIsChecked(list, 2) == false);
+
+        PressKeys({VK_ESCAPE});
+        const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
+        ASSERT_NE(box, nullptr) << "no question";
+        PressMessageBoxButton(box, IDNO);
+        ASSERT_TRUE(settings.Ended(kProgramTimeoutMs));
+    }
+}
+
+// Save Shortcut by the device's buttons alone, from Settings: F1 and Down
+// to "Create Shortcut to Profile", Enter; in the dialog the focus starts on
+// Location, Up and Down choose the folder, Tab and Shift+Tab go round
+// Location, OK and Cancel, Enter presses OK or the focused button, Escape
+// cancels. The shell's Start menu is a scratch one, with Games\Cards two
+// levels below Programs.
+TEST_F(ProgramButtonsTest, SaveShortcutByButtonsAlone)
+{
+    ScratchFolder root;
+    const std::wstring startMenu = root.MakeFolder(L"Start Menu");
+    const std::wstring programs = root.MakeFolder(L"Start Menu\\Programs");
+    root.MakeFolder(L"Start Menu\\Programs\\Games\\Cards");
+    root.MakeFolder(L"Start Menu\\Programs\\Office");
+    SavedKey shellFolders(HKEY_CURRENT_USER, kUserShellFolders);
+    SetString(HKEY_CURRENT_USER, kUserShellFolders, L"Start Menu", startMenu);
+    SetString(HKEY_CURRENT_USER, kUserShellFolders, L"Programs", programs);
+    const std::vector<Key> toCreateShortcut = [] {
+        std::vector<Key> keys{{VK_F1}};
+        keys.insert(keys.end(), DownsToMenuItem(ID_CREATE_SHORTCUT), Key{VK_DOWN});
+        keys.push_back({VK_RETURN});
+        return keys;
+    }();
+
+    // The list reads <Start Menu>, <Programs>, Games, Games\Cards, Office.
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+        const wchar_t* made;  // below the scratch Start menu; null: none
+    } cases[] = {
+        {"Down to <Programs>, Enter", {{VK_DOWN}, {VK_RETURN}}, L"Programs"},
+        {"Down to Games\\Cards, Enter", {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}},
+         L"Programs\\Games\\Cards"},
+        {"Down, Down, Up, Tab to OK, Enter", {{VK_DOWN}, {VK_DOWN}, {VK_UP}, {VK_TAB}, {VK_RETURN}},
+         L"Programs"},
+        {"Enter at once: <Start Menu>", {{VK_RETURN}}, L""},
+        {"Tab, Tab to Cancel, Enter", {{VK_DOWN}, {VK_TAB}, {VK_TAB}, {VK_RETURN}}, nullptr},
+        {"Shift+Tab to Cancel, Enter", {{VK_DOWN}, {VK_TAB, true}, {VK_RETURN}}, nullptr},
+        {"Tab round to Location, Down, Enter",
+         {{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_DOWN}, {VK_RETURN}}, L"Programs"},
+        {"Escape", {{VK_DOWN}, {VK_ESCAPE}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Process settings(PivoraCommandLine(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        ASSERT_NE(dialog, nullptr) << "Settings did not open";
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        PressButtons(toCreateShortcut);
+        const HWND save = WaitForProcessWindow(settings.Id(), L"Save Shortcut");
+        ASSERT_NE(save, nullptr) << "the keys did not open Save Shortcut";
+        ASSERT_TRUE(WaitUntil(
+            [save] { return FocusedControl(save) == IDC_SAVE_SHORTCUT_LOCATION; }))
+            << "the focus did not start on Location";
+        PressButtons(c.keys);
+        ASSERT_TRUE(WaitUntil([save] { return !::IsWindow(save); })) << "Save Shortcut stayed";
+        if (c.made) {
+            const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
+            ASSERT_NE(box, nullptr) << "no outcome";
+            EXPECT_EQ(MessageBoxText(box), L"Shortcut created successfully.");
+            PressKeys({VK_RETURN});
+            ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+            const std::wstring folder = *c.made ? startMenu + L"\\" + c.made : startMenu;
+            const auto link = ReadShellLink(folder + L"\\Pivora Profile 1.lnk");
+            ASSERT_TRUE(link.has_value()) << "no shortcut in the folder chosen";
+            EXPECT_EQ(link->arguments, L"-p1");
+            ::DeleteFileW((folder + L"\\Pivora Profile 1.lnk").c_str());
+        }
+        EXPECT_TRUE(ComesToTheFront(dialog));
+        PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Settings stayed";
+        for (const wchar_t* folder : {L"", L"\\Programs", L"\\Programs\\Games",
+                                      L"\\Programs\\Games\\Cards", L"\\Programs\\Office"})
+            EXPECT_EQ(::GetFileAttributesW(
+                          (startMenu + folder + L"\\Pivora Profile 1.lnk").c_str()),
+                      INVALID_FILE_ATTRIBUTES)
+                << "a shortcut that was not asked for, below the Start menu: " << folder;
     }
 }
 

@@ -11,7 +11,8 @@
 
 // The list's right margin equals its left edge, its bottom margin the
 // selector's distance from the top; the selector ends where the list ends;
-// the column leaves a vertical scroll bar's width of the list's inside.
+// the column fills the list's inside, so that its right edge meets the
+// list's (beside a vertical scroll bar that the list shows).
 inline void ExpectLaidOut(const SettingsSession& session)
 {
     const RECT client = ClientRect(session.Dialog());
@@ -20,9 +21,8 @@ inline void ExpectLaidOut(const SettingsSession& session)
     EXPECT_EQ(client.right - list.right, list.left) << "right margin of the list";
     EXPECT_EQ(client.bottom - list.bottom, selector.top) << "bottom margin of the list";
     EXPECT_EQ(selector.right, list.right) << "right edge of the selector";
-    EXPECT_EQ(session.List().GetColumnWidth(0),
-              ClientRect(session.List().m_hWnd).right - ::GetSystemMetrics(SM_CXVSCROLL))
-        << "width of the column";
+    EXPECT_EQ(session.List().GetColumnWidth(0), ClientRect(session.List().m_hWnd).right)
+        << "the column's right edge against the list's";
 }
 
 // Full screen: the dialog's client area spans the work area's width, and the

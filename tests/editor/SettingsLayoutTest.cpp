@@ -117,4 +117,38 @@ TEST_F(SettingsLayoutTest, TurnBeforeTheRunIsTakenByTheInitialisation)
     ExpectLaidOut(session);
 }
 
+// Rows beyond the list's height bring a vertical scroll bar; the column
+// still meets the list's inside, beside it, and brings no horizontal one.
+// With every row shown, it meets the list's own edge.
+TEST_F(SettingsLayoutTest, TheColumnMeetsTheListsEdgeWithAndWithoutAScrollBar)
+{
+    for (int i = 10; i < 40; ++i)
+        AddTodayItem(L"Item " + std::to_wstring(i));
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    session.List().SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int rowHeight = row.bottom - row.top;
+    ASSERT_GT(rowHeight, 0);
+    const int everyRow = 40 * rowHeight + 4 * ChildRect(session.List().m_hWnd).top;
+    const struct {
+        const char* what;
+        int cx, cy;
+        bool scrollBar;
+    } cases[] = {
+        {"rows beyond the list", 300, 8 * rowHeight, true},
+        {"every row shown", 400, everyRow, false},
+        {"rows beyond the list again", 350, 10 * rowHeight, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResizeDialog(session, c.cx, c.cy);
+        ExpectLaidOut(session);
+        const LONG style = ::GetWindowLongW(session.List().m_hWnd, GWL_STYLE);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.scrollBar);
+        EXPECT_EQ(style & WS_HSCROLL, 0) << "the column is wider than the list";
+    }
+}
+
 } // namespace
