@@ -1,6 +1,7 @@
 #include "app/ProfileBarDlg.h"
 
 #include "app/StartMode.h"
+#include "app/SwitcherApp.h"
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
@@ -265,7 +266,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
         ShowWindow(SW_HIDE);
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
     if (!m_profilesRead)
-        EndSwitch(false);
+        EndSwitch({});
     // The user asked for the switch: without a worker, it runs here.
     else if (!started)
         ProfileSwitchThread(*this);
@@ -309,18 +310,51 @@ void CProfileBarDlg::OnCancel()
 
 // The message that the worker posts is handled here, on the bar's thread; the
 // worker has nothing more to do with the bar by then. A switch that could not
-// run changed nothing, and the user hears of it before the program ends.
-void CProfileBarDlg::EndSwitch(bool switched)
+// run changed nothing, and one that could not change every item left the
+// Today screen as the profile does not say: the user hears of it before the
+// program ends, from the bar and from a shortcut alike.
+void CProfileBarDlg::EndSwitch(SwitchOutcome outcome)
 {
-    PostMessage(kSwitchEndedMessage, switched, 0);
+    m_outcome = std::move(outcome);
+    PostMessage(kSwitchEndedMessage, 0, 0);
 }
 
-void CProfileBarDlg::OnSwitchEnded(WPARAM switched, LPARAM)
+namespace {
+
+// A message box names this many items at most; the rest it counts.
+constexpr size_t kItemsNamedAtMost = 10;
+
+std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
 {
+    std::wstring text = L"These Today items could not be changed: ";
+    const size_t named = std::min(items.size(), kItemsNamedAtMost);
+    for (size_t at = 0; at < named; ++at)
+        text += (at ? L", " : L"") + items[at];
+    if (named < items.size())
+        text += L" and " + std::to_wstring(items.size() - named) + L" more";
+    return text + L".";
+}
+
+} // namespace
+
+void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
+{
+    m_worker.reset();
     m_switchEnded = true;
-    if (!switched)
+    if (!m_outcome.ran)
         AfxMessageBox(kProfilesBusyText, MB_OK);
+    else if (!m_outcome.refused.empty())
+        AfxMessageBox(RefusedItemsText(m_outcome.refused), MB_OK);
     OnCancel();
+}
+
+int CProfileBarDlg::ExitCode() const
+{
+    if (!m_switchStarted)
+        return kExitDone;
+    if (!m_outcome.ran)
+        return kExitNotSwitched;
+    return m_outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
 }
 
 void CProfileBarDlg::OnActivate(WPARAM wParam, LPARAM)
@@ -344,7 +378,7 @@ void ProfileSwitchThread(CProfileBarDlg& bar)
 {
     CWinApp* app = AfxGetApp();
     app->BeginWaitCursor();
-    const bool switched = SwitchExclusively(bar.m_mode - 1);
+    SwitchOutcome outcome = SwitchExclusively(bar.m_mode - 1);
     app->EndWaitCursor();
-    bar.EndSwitch(switched);
+    bar.EndSwitch(std::move(outcome));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/StartMode.h"
+#include "engine/TodayItems.h"
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
 #include "platform/Handle.h"
@@ -39,10 +40,15 @@ public:
     // The framework's OK, unless a switch has started.
     void OnOK() override;
 
-    // The worker's last use of the bar: hands the end of the switch to the
-    // bar's own thread, which tells the user when nothing was switched, then
-    // ends the run.
-    void EndSwitch(bool switched);
+    // The worker's last use of the bar: hands the outcome of the switch to
+    // the bar's own thread, which tells the user when nothing was switched or
+    // some items could not be changed, then ends the run.
+    void EndSwitch(SwitchOutcome outcome);
+
+    // What the run came to, for the program's exit code (SwitcherApp.h):
+    // kExitDone also for a run that switched nothing by the user's choice
+    // (Close, Settings).
+    int ExitCode() const;
 
     // The device's buttons, taken before the dialog manager sees them.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -65,7 +71,7 @@ private:
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
     void OnSettings();
-    void OnSwitchEnded(WPARAM switched, LPARAM lParam);
+    void OnSwitchEnded(WPARAM wParam, LPARAM lParam);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnPaint(WPARAM wParam, LPARAM lParam);
@@ -88,8 +94,7 @@ private:
     // The active icon's background: the pressed look.
     CBrushHandle m_pressedBrush;
 
-    // The bar's private message by which the worker's end reaches its thread;
-    // wParam: whether the profile was switched.
+    // The bar's private message by which the worker's end reaches its thread.
     static constexpr UINT kSwitchEndedMessage = WM_APP + 1;
 
     // Set by the first profile command of the run; from then on the bar takes
@@ -101,6 +106,9 @@ private:
     // switch runs.
     bool m_profilesRead = false;
     std::optional<CJoinedThread> m_worker;
+    // Written by the worker before it hands the end over; read by the bar's
+    // thread once the worker has ended.
+    SwitchOutcome m_outcome;
 };
 
 // The work of a profile pick, on the bar's worker thread (or on the bar's own

@@ -27,5 +27,6 @@ BOOL CSwitcherApp::InitInstance()
     m_pMainWnd = &bar;
     bar.DoModal();
     m_pMainWnd = nullptr;
+    m_exitCode = bar.ExitCode();
     return FALSE;
 }

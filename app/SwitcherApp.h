@@ -2,11 +2,23 @@
 
 #include "platform/WinApp.h"
 
+// The program's exit codes: what a switch asked for (by -p1..-p3 or on the
+// bar) came to, so that whatever started it can tell.
+enum : int {
+    kExitDone = 0,            // switched as the profile says, or nothing asked
+    kExitNotSwitched = 1,     // nothing was switched (the user was told why)
+    kExitPartlySwitched = 2,  // switched, but some items could not be changed
+};
+
 // The application: start-up reads the command line and runs the profile bar;
-// the program ends when the bar's run does.
+// the program ends when the bar's run does, with the bar's exit code.
 class CSwitcherApp : public CWinApp {
 public:
     BOOL InitInstance() override;
+    int ExitInstance() override { return m_exitCode; }
+
+private:
+    int m_exitCode = kExitDone;
 };
 
 // Held by the Pivora that shows a window, for its whole life; unique to this

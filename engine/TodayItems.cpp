@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -75,33 +77,47 @@ bool IsOffered(const TodayItemName& name)
     return FileExists(library);
 }
 
-// Whether the item's "Enabled" holds the DWORD 1, as the Today screen reads it.
-bool IsEnabled(const TodayItemName& name)
+// Whether the Today screen shows the item: its "Enabled" holds the DWORD 1.
+// Nothing when its key cannot be read.
+std::optional<bool> ReadEnabled(const TodayItemName& name)
 {
     CRegKey item;
     if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
-        return false;
+        return std::nullopt;
     DWORD value = 0;
     DWORD bytes = sizeof value;
     return item.QueryValue(L"Enabled", &value, bytes) == ERROR_SUCCESS && bytes == sizeof value &&
            value == 1;
 }
 
+bool IsEnabled(const TodayItemName& name)
+{
+    return ReadEnabled(name).value_or(false);
+}
+
+// What a write to an item came to.
+enum class ItemWrite {
+    Written,
+    Absent,   // no such item, or a name that names none: nothing to write
+    Refused,  // the item is there, but its key or its "Enabled" refused the write
+};
+
 // Writes the item's "Enabled", and its "Order" when one is given, and flushes
-// the item: one open and one flush for both. False when the item does not
-// exist (or the name names none) and nothing was written.
-bool WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* order)
+// the item: one open and one flush for both.
+ItemWrite WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* order)
 {
     if (!IsItemName(name))
-        return false;
+        return ItemWrite::Absent;
     CRegKey item;
-    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write) != ERROR_SUCCESS)
-        return false;
-    item.SetDword(L"Enabled", enable ? 1 : 0);
+    const LONG opened = item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return ItemWrite::Absent;
+    if (opened != ERROR_SUCCESS || item.SetDword(L"Enabled", enable ? 1 : 0) != ERROR_SUCCESS)
+        return ItemWrite::Refused;
     if (order)
         item.SetDword(L"Order", *order);
     item.Flush();
-    return true;
+    return ItemWrite::Written;
 }
 
 // Names in the order of CompareNames: whether a sorted list names an item is
@@ -124,55 +140,78 @@ bool Names(const ProfileList& sortedNames, const TodayItemName& item)
     return std::ranges::binary_search(sortedNames, item, NameLess{});
 }
 
-} // namespace
-
-void SetTodayItemEnabled(const TodayItemName& name, bool enable)
+// Of the items that refused a write during a switch to profile, those that
+// are not as it says all the same, each once, in the order of their first
+// refusal: an item that refused to go off and then on again is on, as the
+// profile says, and one whose key cannot even be read is not known to be.
+std::vector<TodayItemName> ItemsNotAsProfiled(const std::vector<TodayItemName>& refused,
+                                              const ProfileList& profile)
 {
-    WriteTodayItem(name, enable, nullptr);
+    const ProfileList named = SortedNames(profile);
+    std::set<TodayItemName, NameLess> seen;
+    std::vector<TodayItemName> unchanged;
+    for (const TodayItemName& item : refused)
+        if (seen.insert(item).second && ReadEnabled(item) != Names(named, item))
+            unchanged.push_back(item);
+    return unchanged;
 }
 
-void DisableAllTodayItems()
+} // namespace
+
+bool SetTodayItemEnabled(const TodayItemName& name, bool enable)
 {
+    return WriteTodayItem(name, enable, nullptr) != ItemWrite::Refused;
+}
+
+std::vector<TodayItemName> DisableAllTodayItems()
+{
+    std::vector<TodayItemName> refused;
     for (const TodayItemName& name : ReadItemNames())
-        SetTodayItemEnabled(name, false);
+        if (!SetTodayItemEnabled(name, false))
+            refused.push_back(name);
+    return refused;
 }
 
 // A profile that keeps an order numbers its items as it enables them: each
 // item that exists, at its first name, takes the next "Order" from 0, so an
 // item that is gone leaves no gap. A name given again is only enabled again.
-void EnableProfileItems(int index)
+std::vector<TodayItemName> EnableProfileItems(int index)
 {
+    std::vector<TodayItemName> refused;
     if (!IsProfileIndex(index))
-        return;
+        return refused;
     const ProfileList& profile = g_barProfiles[index];
     std::set<TodayItemName, NameLess> ordered;
     DWORD order = 0;
     for (const TodayItemName& name : profile) {
-        if (!profile.keepsOrder || ordered.contains(name))
-            SetTodayItemEnabled(name, true);
-        else if (WriteTodayItem(name, true, &order)) {
-            ordered.insert(name);
+        const ItemWrite write = !profile.keepsOrder || ordered.contains(name)
+                                    ? WriteTodayItem(name, true, nullptr)
+                                    : WriteTodayItem(name, true, &order);
+        if (write == ItemWrite::Refused)
+            refused.push_back(name);
+        else if (write == ItemWrite::Written && profile.keepsOrder && ordered.insert(name).second)
             ++order;
-        }
     }
+    return refused;
 }
 
-void SwitchToProfile(int index)
+std::vector<TodayItemName> SwitchToProfile(int index)
 {
     if (!IsProfileIndex(index))
-        return;
-    DisableAllTodayItems();
-    EnableProfileItems(index);
+        return {};
+    std::vector<TodayItemName> refused = DisableAllTodayItems();
+    std::ranges::move(EnableProfileItems(index), std::back_inserter(refused));
+    return ItemsNotAsProfiled(refused, g_barProfiles[index]);
 }
 
-bool SwitchExclusively(int index)
+SwitchOutcome SwitchExclusively(int index)
 {
     const CProfileLock exclusive;
     if (!exclusive.IsHeld())
-        return false;
-    SwitchToProfile(index);
+        return {};
+    SwitchOutcome outcome{true, SwitchToProfile(index)};
     RefreshTodayScreen();
-    return true;
+    return outcome;
 }
 
 int FindActiveProfile()

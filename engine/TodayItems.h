@@ -2,12 +2,14 @@
 // The Today item registry: the subkeys of "Software\Microsoft\Today\Items"
 // under HKEY_LOCAL_MACHINE. This is the program's only writer of that key,
 // and it writes nothing there but the items' "Enabled" values, and their
-// "Order" values for a profile that keeps an order. Every
-// operation is silent: a key that cannot be opened is passed over.
+// "Order" values for a profile that keeps an order. No operation shows a
+// message: a key that cannot be opened is passed over, and a switch answers
+// the items that refused its writes, for the caller to tell the user.
 
 #include "engine/Profiles.h"
 
 #include <string>
+#include <vector>
 
 extern const wchar_t kTodayItemsKey[];
 // How long the refresh waits, in all, for the windows to handle it.
@@ -16,22 +18,35 @@ constexpr unsigned long kRefreshBoundMs = 3000;
 // Sets the item's "Enabled" to 1 or 0 and flushes it. An item that does not
 // exist is passed over, and so is a name that is empty or holds a backslash:
 // such a name names no item, and nothing below an item key is ever written.
-void SetTodayItemEnabled(const TodayItemName& name, bool enable);
+// False when the item is there but refused the write (its key may not be
+// written, or the value could not be set).
+bool SetTodayItemEnabled(const TodayItemName& name, bool enable);
 // Clears "Enabled" on every item; all names are read before the first write,
-// so the writes never disturb the enumeration.
-void DisableAllTodayItems();
+// so the writes never disturb the enumeration. Answers the items that
+// refused, in the order of the enumeration.
+std::vector<TodayItemName> DisableAllTodayItems();
 // Enables every item that the bar's profile at index names and that exists;
 // for a profile that keeps an order, also writes "Order" 0, 1, 2, ... on
 // those items, in the order of its names. Any other "Order" stays as it is.
-void EnableProfileItems(int index);
+// Answers the names whose items refused, in the profile's order.
+std::vector<TodayItemName> EnableProfileItems(int index);
 // Disables every item, then enables those of the bar's profile at index
-// (0..2; any other index changes nothing).
-void SwitchToProfile(int index);
+// (0..2; any other index changes nothing). Answers the items that refused a
+// write and so are not as the profile says, each once by its key's name;
+// none when the switch left every item as the profile says.
+std::vector<TodayItemName> SwitchToProfile(int index);
+
+// What a switch under the lock came to.
+struct SwitchOutcome {
+    // False when the lock could not be had: nothing was changed.
+    bool ran = false;
+    // The items that refused and are not as the profile says (SwitchToProfile).
+    std::vector<TodayItemName> refused;
+};
 // SwitchToProfile and RefreshTodayScreen under the lock of the profiles
 // (CProfileLock), so that switches of every process run one after another,
-// each with its own refresh. Answers false, with nothing changed, when the
-// lock could not be had.
-bool SwitchExclusively(int index);
+// each with its own refresh.
+SwitchOutcome SwitchExclusively(int index);
 // The bar's profile (0..2) whose switch would leave exactly the enabled
 // items enabled: the installed items that it names (by CompareNames) are
 // those whose "Enabled" is 1. The first such profile, or -1 when none is.

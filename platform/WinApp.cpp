@@ -58,7 +58,8 @@ int AfxWinMain(LPWSTR commandLine)
         return 1;
     app->m_lpCmdLine = commandLine ? commandLine : L"";
     app->InitInstance();
+    const int exitCode = app->ExitInstance();
     // A window that was busy during a broadcast still gets it before the end.
     FinishBroadcasts();
-    return 0;
+    return exitCode;
 }

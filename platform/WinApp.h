@@ -17,6 +17,9 @@ public:
 
     // Start-up; answering false ends the program.
     virtual BOOL InitInstance() { return FALSE; }
+    // Called once start-up has returned; answers the program's exit code
+    // (0: no failure).
+    virtual int ExitInstance() { return 0; }
 
     // Shows the wait cursor until the matching EndWaitCursor. Either may be
     // called from any thread: the cursor is set on the main window's thread,

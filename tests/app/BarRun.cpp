@@ -59,6 +59,7 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
     }
     ui.Join();
     end.autoClose = bar.m_autoClose;
+    end.exitCode = bar.ExitCode();
     return end;
 }
 

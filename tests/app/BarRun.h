@@ -8,6 +8,7 @@
 struct BarRunEnd {
     INT_PTR result = -1;     // what the modal run answered
     bool autoClose = false;  // the bar's m_autoClose once the run had ended
+    int exitCode = -1;       // the bar's ExitCode() once the run had ended
 };
 
 // Sees a message sent to a window of the bar's thread, on that thread; toBar

@@ -1,5 +1,6 @@
 #include "tests/app/BarRun.h"
 
+#include "app/SwitcherApp.h"
 #include "engine/ProfileLock.h"
 #include "platform/Metrics.h"
 #include "platform/WinApp.h"
@@ -80,6 +81,7 @@ protected:
             mode, [&act](DWORD, HWND bar) { act(bar); },
             [this](const CWPSTRUCT& call, bool toBar) { m_watch.Saw(call, toBar); });
         m_result = end.result;
+        m_exitCode = end.exitCode;
         EXPECT_FALSE(end.autoClose);
     }
 
@@ -116,6 +118,7 @@ protected:
     RegistrySandbox m_registry;
     BarWatch m_watch;
     INT_PTR m_result = 0;
+    int m_exitCode = -1;
 };
 
 // The application's delay for the wait picture, set for one test and put
@@ -345,6 +348,78 @@ TEST_F(ProfileBarTest, TheBarOutlivesItsWorker)
             EXPECT_EQ(end.result, IDCANCEL);
             EXPECT_EQ(m_watch.refreshes, 1) << "the bar had gone before the refresh";
         }
+    }
+}
+
+// Item keys that refuse writes (their security lets everyone read them and
+// nobody write): the switch sets every other item, and before the bar ends
+// it says which items could not be changed, from a tap and from a start mode
+// (a shortcut's -pN, which shows nothing else) alike; a long list names ten
+// and counts the rest. The run's exit code says that the switch was partial.
+// An item that refuses but is already as the profile says is no failure.
+TEST_F(ProfileBarTest, ASwitchSaysWhichItemsItCouldNotChange)
+{
+    const struct {
+        const char* what;
+        int mode;
+        int fillers;  // further items that are on and refuse writes
+        std::vector<std::wstring> readOnly;
+        const wchar_t* text;  // nullptr: no message
+        std::vector<DWORD> enabled;  // Calendar, Tasks, Messaging, Date
+    } cases[] = {
+        {"a tap on Profile 3", -1, 0, {L"Calendar", L"Tasks"},
+         L"These Today items could not be changed: Calendar, Tasks.", {1, 1, 1, 1}},
+        {"start mode 3", 3, 0, {L"Calendar", L"Tasks"},
+         L"These Today items could not be changed: Calendar, Tasks.", {1, 1, 1, 1}},
+        {"start mode 3, thirteen items", 3, 11, {L"Calendar", L"Tasks"},
+         L"These Today items could not be changed: Calendar, Filler 00, Filler 01, Filler 02, "
+         L"Filler 03, Filler 04, Filler 05, Filler 06, Filler 07, Filler 08 and 3 more.",
+         {1, 1, 1, 1}},
+        {"start mode 1, the item that refuses is on as the profile says", 1, 0, {L"Calendar"},
+         nullptr, {1, 0, 0, 0}},
+    };
+    const WaitPictureDelay delay(kLongerThanAQuickSwitchMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> readOnlyItems = c.readOnly;
+        for (int filler = 0; filler < c.fillers; ++filler) {
+            wchar_t name[16];
+            wsprintfW(name, L"Filler %02d", filler);
+            AddTodayItem(name, 1);
+            readOnlyItems.push_back(name);
+        }
+        for (const wchar_t* item : kItemNames)
+            AddTodayItem(item, 1);
+        std::vector<std::unique_ptr<ReadOnlyBranch>> readOnly;
+        for (const std::wstring& item : readOnlyItems)
+            readOnly.push_back(std::make_unique<ReadOnlyBranch>(HKEY_LOCAL_MACHINE, DeviceItemPath(item)));
+        m_watch.refreshes = 0;
+        m_watch.otherDialogs = 0;
+        std::wstring shown;
+        RunBar(c.mode, [&](HWND bar) {
+            if (c.mode == -1) {
+                ASSERT_TRUE(WaitForVisible(&bar));
+                TapIcon(bar, IDC_PROFILE_BAR_PROFILE_3);
+            }
+            if (!c.text)
+                return;
+            const HWND box = WaitForMessageBox(::GetWindowThreadProcessId(bar, nullptr));
+            ASSERT_NE(box, nullptr) << "no message";
+            shown = AnswerMessageBox(box).text;
+        });
+        EXPECT_EQ(m_result, IDCANCEL);
+        EXPECT_EQ(m_watch.refreshes, 1);
+        EXPECT_EQ(Enabled(), c.enabled);
+        if (c.text) {
+            EXPECT_EQ(shown, c.text);
+            EXPECT_EQ(m_exitCode, kExitPartlySwitched);
+        } else {
+            EXPECT_EQ(m_watch.otherDialogs, 0) << "a message showed";
+            EXPECT_EQ(m_exitCode, kExitDone);
+        }
+        readOnly.clear();
+        for (int filler = 0; filler < c.fillers; ++filler)
+            ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, DeviceItemPath(readOnlyItems[c.readOnly.size() + filler]).c_str());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/ProgramRun.h"
 
+#include "app/SwitcherApp.h"
 #include "engine/ProfileLock.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
@@ -381,9 +382,61 @@ TEST_F(ProgramTest, AForeignHolderOfTheLockStopsASwitchWhichSaysSoAndEnds)
         ASSERT_NE(box, nullptr) << "no message box";
         EXPECT_EQ(AnswerMessageBox(box).text, kProfilesBusyText);
         ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+        if (c.arguments != std::wstring(L"-p0")) {
+            EXPECT_EQ(pivora.ExitCode(), DWORD{kExitNotSwitched}) << "nothing was switched";
+        }
         EXPECT_FALSE(FindProcessWindow(pivora.Id())) << "another window showed";
         EXPECT_EQ(EnabledValues(), SeededValues()) << "a switch ran without the lock";
         EXPECT_TRUE(today.Refreshes().empty());
+    }
+}
+
+// Item keys that refuse writes, as the device's may: a shortcut's switch sets
+// every other item, then says which items it could not change (the only
+// window it shows), and ends with the exit code of a partial switch. An item
+// that refuses but is already as the profile says needs no message.
+TEST_F(ProgramTest, ASwitchWhoseWritesAreRefusedSaysWhichItemsAndEndsWithItsCode)
+{
+    const struct {
+        const wchar_t* arguments;
+        int index;
+        std::vector<std::wstring> readOnly;
+        const wchar_t* text;  // nullptr: no message
+    } cases[] = {
+        {L"-p3", 2, {L"Date", L"Pocket MSN"},
+         L"These Today items could not be changed: Date, Pocket MSN."},
+        {L"-p2", 1, {L"Tasks", L"Notes"}, L"These Today items could not be changed: Tasks."},
+        {L"-p2", 1, {L"Date", L"Pocket MSN"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(L"arguments " + std::wstring(c.arguments) + L", read-only " + c.readOnly[0]);
+        SeedDevice(kDevice);
+        std::map<std::wstring, std::optional<DWORD>> expected = ValuesOfProfile(c.index);
+        std::vector<std::unique_ptr<ReadOnlyBranch>> readOnly;
+        for (const std::wstring& item : c.readOnly) {
+            readOnly.push_back(std::make_unique<ReadOnlyBranch>(HKEY_LOCAL_MACHINE, DeviceItemPath(item)));
+            expected[item] = ItemEnabled(item);
+        }
+        TodayScreen today;
+        Process pivora(PivoraCommandLine(c.arguments));
+        std::optional<VisibleWindowWatch> watch;
+        if (!c.text)
+            watch.emplace(pivora.Id());
+        pivora.Resume();
+
+        if (c.text) {
+            const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
+            ASSERT_NE(box, nullptr) << "no message box";
+            EXPECT_EQ(AnswerMessageBox(box).text, c.text);
+        }
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+        EXPECT_EQ(pivora.ExitCode(), static_cast<DWORD>(c.text ? kExitPartlySwitched : kExitDone));
+        if (watch) {
+            EXPECT_FALSE(watch->Stop()) << "a window of pivora.exe became visible: " << watch->Title();
+        }
+        readOnly.clear();
+        EXPECT_EQ(EnabledValues(), expected) << "every other item is as the profile says";
+        EXPECT_EQ(today.Refreshes().size(), 1u) << "the Today screen was refreshed once";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <ranges>
 
@@ -308,10 +309,67 @@ TEST_F(TodayItemsTest, ItemsThatMayOnlyBeReadAreOfferedAndLeftAsTheyAre)
     const ReadOnlyBranch readOnly(HKEY_LOCAL_MACHINE, L"Software");
 
     BuildItemCatalogue();
-    SwitchToProfile(0);
+    const std::vector<std::wstring> refused = SwitchToProfile(0);
 
     EXPECT_EQ(g_itemCatalogue, offered);
-    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before) << "a switch that may not write is silent";
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, L""), before) << "a switch that may not write changes nothing";
+    std::vector<std::wstring> notAsProfiled = SubkeyNames(HKEY_LOCAL_MACHINE, kItems);
+    std::erase_if(notAsProfiled, [](const std::wstring& item) {
+        return item != L"Tasks" && item != kQuotedCalling && item != L"Orphan";
+    });
+    EXPECT_EQ(refused, notAsProfiled) << "the items that are not as profile 1 says, in enumeration order";
+}
+
+// Items whose keys refuse writes (their security lets everyone read them and
+// nobody write): the switch still sets every other item, and answers those
+// that it could not set as the profile says, each once, by its key's name. An
+// item that is already as the profile says needs no write and is not named.
+TEST_F(TodayItemsTest, ASwitchAnswersTheItemsThatRefusedToBeSetAsTheProfileSays)
+{
+    struct Case {
+        const char* what;
+        std::vector<DeviceItem> readOnly;
+        ProfileList profile;
+        std::vector<std::wstring> refused;
+    };
+    const Case cases[] = {
+        {"on, and the profile does not name it", {{L"Calendar", 1}}, {L"Tasks"}, {L"Calendar"}},
+        {"off, and the profile names it", {{L"Calendar", 0}}, {L"Calendar", L"Tasks"},
+         {L"Calendar"}},
+        {"on, and the profile names it, in another case and twice", {{L"Calendar", 1}},
+         {L"CALENDAR", L"Tasks", L"calendar"}, {}},
+        {"off, and the profile does not name it", {{L"Calendar", 0}}, {L"Tasks"}, {}},
+        {"never switched, and the profile does not name it", {{L"Calendar", std::nullopt}},
+         {L"Tasks"}, {}},
+        {"never switched, and the profile names it in another case", {{L"Calendar", std::nullopt}},
+         {L"calendar"}, {L"Calendar"}},
+        {"two of them, in enumeration order", {{L"Tasks", 1}, {L"Calendar", 1}}, {L"Date"},
+         {L"Calendar", L"Tasks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItems.c_str());
+        SeedDevice({{{L"Calendar", 1}, {L"Date", 0}, {L"Inbox", 1}, {L"Tasks", 0}}});
+        std::vector<std::unique_ptr<ReadOnlyBranch>> readOnly;
+        for (const DeviceItem& item : c.readOnly) {
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, DeviceItemPath(item.name).c_str());
+            AddTodayItem(item);
+            readOnly.push_back(
+                std::make_unique<ReadOnlyBranch>(HKEY_LOCAL_MACHINE, DeviceItemPath(item.name)));
+        }
+        g_barProfiles[1] = c.profile;
+
+        EXPECT_EQ(SwitchToProfile(1), c.refused);
+
+        for (const std::wstring item : {L"Calendar", L"Date", L"Inbox", L"Tasks"}) {
+            if (std::ranges::any_of(c.readOnly, [&](const DeviceItem& r) { return r.name == item; }))
+                continue;
+            const bool named = std::ranges::any_of(
+                c.profile, [&](const std::wstring& name) { return CompareNames(name, item) == 0; });
+            EXPECT_EQ(EnabledOf(item), std::optional<DWORD>(named ? 1 : 0))
+                << "item " << testing::PrintToString(item);
+        }
+    }
 }
 
 // The active profile is the one whose switch would change nothing: the
