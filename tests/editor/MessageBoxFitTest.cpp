@@ -127,6 +127,10 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
         {L"Error creating shortcut.", MB_OK},
         {L"Unable to find Start Menu folder", MB_OK},
         {L"Save changes to the profiles?", MB_YESNOCANCEL},
+        {L"These Today items could not be changed: Calendar, Tasks, Messaging, Date, Pocket "
+         L"Streets Today Plugin, Weather Forecast, Battery Status, Owner Information, "
+         L"Appointments This Week, Unread Messages and 12 more.",
+         MB_OK},
     };
     for (const auto& shown : boxes) {
         SCOPED_TRACE(shown.text);
