@@ -376,9 +376,16 @@ void CProfileBarDlg::OnDestroy(WPARAM, LPARAM)
 
 void ProfileSwitchThread(CProfileBarDlg& bar)
 {
-    CWinApp* app = AfxGetApp();
-    app->BeginWaitCursor();
-    SwitchOutcome outcome = SwitchExclusively(bar.m_mode - 1);
-    app->EndWaitCursor();
+    SwitchOutcome outcome;
+    try {
+        const CWaitCursor wait;
+        outcome = SwitchExclusively(bar.m_mode - 1);
+    } catch (...) {
+        // A switch that failed part-way (out of memory) leaves the items as
+        // far as it got, which the next switch sets whole. The run ends all
+        // the same, as a switch that did not run: try again later.
+        bar.EndSwitch(SwitchOutcome{});
+        throw;
+    }
     bar.EndSwitch(std::move(outcome));
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -102,8 +103,17 @@ private:
     static DWORD CALLBACK RunSender(LPVOID param)
     {
         auto* senders = static_cast<Senders*>(param);
-        while (std::optional<Errand> errand = senders->Take())
-            senders->Finish(Serve(std::move(*errand)), true);
+        while (std::optional<Errand> errand = senders->Take()) {
+            try {
+                senders->Finish(Serve(std::move(*errand)), true);
+            } catch (...) {
+                // An errand that could not be queued again (out of memory)
+                // ends here: its remaining windows go without, and the pool
+                // counts it done, so that the sends still end. Nothing
+                // unwinds into the system's code.
+                senders->Finish(std::nullopt, true);
+            }
+        }
         return 0;
     }
 
@@ -150,13 +160,15 @@ private:
     // An errand comes back either done or to be tried again, from a sender
     // or from a waiting thread. Each errand is tried again after the same
     // pause, so the retries fall due in their queue's order.
+    // Only queueing the errand again may fail, and then nothing has changed.
     void Finish(std::optional<Errand> again, bool bySender)
     {
         const CExclusiveLock lock(m_mutex);
+        if (again)
+            m_retries.push_back(std::move(*again));
         if (bySender)
             --m_busy;
         if (again) {
-            m_retries.push_back(std::move(*again));
             ::WakeConditionVariable(&m_workReady);
             return;
         }
@@ -227,17 +239,36 @@ Senders& ProcessSenders()
     return *senders;
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM list)
+// The top-level windows found so far; failed once the list could not grow.
+struct Collection {
+    std::vector<HWND> windows;
+    bool failed = false;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param)
 {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
+    auto& collection = *reinterpret_cast<Collection*>(param);
+    try {
+        collection.windows.push_back(window);
+        return TRUE;
+    } catch (...) {
+        // Out of memory: the enumeration stops, and nothing unwinds into the
+        // system's code.
+        collection.failed = true;
+        return FALSE;
+    }
 }
 
-// Every top-level window, grouped by the thread that owns it.
+// Every top-level window, grouped by the thread that owns it. A list that
+// could not be made whole fails as the broadcast's other allocations do,
+// before any window gets it, rather than reaching only some.
 std::vector<std::vector<HWND>> TopLevelWindowsByThread(size_t& count)
 {
-    std::vector<HWND> windows;
-    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    Collection collection;
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&collection));
+    if (collection.failed)
+        throw std::bad_alloc();
+    const std::vector<HWND>& windows = collection.windows;
     count = windows.size();
     std::vector<std::vector<HWND>> groups;
     // An ordered map: the program has the runtime's tree already, not its hash table.

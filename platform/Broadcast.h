@@ -23,7 +23,8 @@ inline constexpr size_t kMaxBroadcastSenders = 32;
 // thread can be made at all, the waiting thread sends itself, so that no
 // window goes without, and its wait may then outlast waitMs. lParam must stay
 // valid until FinishBroadcasts has returned: a number, or data that lives as
-// long as the process.
+// long as the process. Out of memory, the call throws std::bad_alloc before
+// any window has the message.
 void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, DWORD deliverMs);
 
 // Waits until the sends of every broadcast have ended, each within its own

@@ -153,7 +153,12 @@ LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
     if (code == HC_ACTION && call->message == WM_INITDIALOG && t_fitHook) {
         const HHOOK hook = t_fitHook;
         t_fitHook = nullptr;
-        FitToWorkArea(call->hwnd);
+        // A box that could not be fitted (out of memory) shows as the system
+        // laid it out; nothing unwinds into the system's code.
+        try {
+            FitToWorkArea(call->hwnd);
+        } catch (...) {
+        }
         ::UnhookWindowsHookEx(hook);
         return 0;
     }

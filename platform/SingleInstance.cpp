@@ -62,9 +62,8 @@ struct Search {
     HWND found;
 };
 
-BOOL CALLBACK ConsiderWindow(HWND window, LPARAM param)
+BOOL ConsiderWindowOf(Search& search, HWND window)
 {
-    auto& search = *reinterpret_cast<Search*>(param);
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
     if (processId == search.ownProcess || !::IsWindowVisible(window) || IsWaitIndicator(window))
@@ -79,6 +78,19 @@ BOOL CALLBACK ConsiderWindow(HWND window, LPARAM param)
     const HWND front = ::GetLastActivePopup(::GetAncestor(window, GA_ROOTOWNER));
     search.found = front && ::IsWindowVisible(front) ? front : window;
     return FALSE;
+}
+
+// Out of memory the search ends there, having found nothing, as though the
+// instance had no window yet; nothing unwinds into the system's code.
+BOOL CALLBACK ConsiderWindow(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<Search*>(param);
+    try {
+        return ConsiderWindowOf(search, window);
+    } catch (...) {
+        search.found = nullptr;
+        return FALSE;
+    }
 }
 
 } // namespace

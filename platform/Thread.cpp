@@ -4,10 +4,17 @@
 
 namespace {
 
+// A work that fails (out of memory) ends its thread with exit code 1, not the
+// process; nothing unwinds into the system's code. Whatever the work must
+// undo on the way out, its own destructors do.
 DWORD WINAPI RunJoined(LPVOID work)
 {
-    (*static_cast<std::function<void()>*>(work))();
-    return 0;
+    try {
+        (*static_cast<std::function<void()>*>(work))();
+        return 0;
+    } catch (...) {
+        return 1;
+    }
 }
 
 } // namespace

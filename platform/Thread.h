@@ -18,7 +18,8 @@ DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs);
 // A thread that runs one function and is waited for: the destructor returns
 // once the function has ended, handling the messages sent to the waiting
 // thread meanwhile. It starts at once, at normal priority with the default
-// stack. Not the class library's AfxBeginThread, which hands back a thread
+// stack. A work that throws ends there: its thread ends and the process goes
+// on. Not the class library's AfxBeginThread, which hands back a thread
 // object that nothing waits for. The layer's own, on CreateThread, rather than
 // std::thread, which links the runtime's whole thread library into the program.
 class CJoinedThread {

@@ -56,6 +56,27 @@ private:
 
 CWinApp* AfxGetApp();
 
+// Shows the application's wait cursor for its lifetime, on any thread,
+// however the scope is left.
+class CWaitCursor {
+public:
+    CWaitCursor() : m_app(AfxGetApp())
+    {
+        if (m_app)
+            m_app->BeginWaitCursor();
+    }
+    ~CWaitCursor()
+    {
+        if (m_app)
+            m_app->EndWaitCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CWinApp* m_app;
+};
+
 // The body of wWinMain: runs the application object's start-up, then lets
 // the sends of its broadcasts end (FinishBroadcasts).
 int AfxWinMain(LPWSTR commandLine);

@@ -6,6 +6,7 @@
 #include "platform/WinApp.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/TestWindows.h"
 #include "tests/support/Ui.h"
@@ -302,6 +303,40 @@ TEST_F(ProfileBarTest, AfterAPickTheBarTakesNoOtherTapOrCommand)
         for (const wchar_t* item : kItemNames)
             AddTodayItem(item, 1);
     }
+}
+
+// A worker that runs out of memory part-way, wherever in its switch, still
+// ends the run, as a switch that did not run: the wait cursor is gone, the items are as far as it got, and
+// the next switch sets them whole. Allocation k of the worker's thread fails,
+// for ever more k, until a switch runs whole.
+TEST_F(ProfileBarTest, AWorkerThatRunsOutOfMemoryPartWayStillEndsTheRun)
+{
+    const WaitPictureDelay delay(kLongerThanAQuickSwitchMs);
+    for (size_t allowed = 0;; allowed = allowed * 2 + 1) {
+        SCOPED_TRACE("allocations before the failure: " + std::to_string(allowed));
+        size_t failures = 0;
+        const BarRunEnd end = RunProfileBar(-1, [&](DWORD thread, HWND bar) {
+            ASSERT_TRUE(WaitForVisible(&bar));
+            // Every thread but the test's and the bar's: the worker's.
+            const FailingAllocations noMemory(FailingAllocations::Threads::Others, allowed, 0,
+                                              thread);
+            TapIcon(bar, IDC_PROFILE_BAR_PROFILE_2);
+            // A failed switch says that it did not run, as a busy one does.
+            EXPECT_TRUE(WaitUntil([&] {
+                if (const HWND box = WaitForMessageBox(thread, 0))
+                    CloseMessageBox(box);
+                return !::IsWindow(bar);
+            })) << "the run did not end";
+            failures = noMemory.Failures();
+        });
+        EXPECT_EQ(end.result, IDCANCEL);
+        EXPECT_FALSE(AfxGetApp()->IsWaitCursorShown()) << "the wait cursor stayed";
+        if (failures == 0)
+            break;
+        RunBar(3, [](HWND) {});
+        EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 0, 1, 1})) << "the next switch did not mend";
+    }
+    EXPECT_EQ(Enabled(), (std::vector<DWORD>{0, 1, 0, 0}));
 }
 
 // While the worker waits for the lock of the profiles, the run is ended by

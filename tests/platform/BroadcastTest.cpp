@@ -1,6 +1,7 @@
 #include "platform/Broadcast.h"
 #include "platform/Thread.h"
 
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -217,4 +219,59 @@ TEST(BroadcastWithin, ABoundedPoolOfSendersServesManyWindows)
     EXPECT_LE(most - before - 1, static_cast<int>(kMaxBroadcastSenders));
     for (const auto& window : windows)
         EXPECT_EQ(window->Handled(), 1);
+}
+
+// Out of memory while it lists the windows, the call fails before any window
+// has the message, rather than reaching only some; the process goes on, and
+// the next broadcast reaches every window.
+TEST(BroadcastWithin, OutOfMemoryWhileItListsTheWindowsItFailsBeforeAnyWindowHasIt)
+{
+    const TestWindow window({});
+    size_t failures = 0;
+    {
+        const FailingAllocations noMemory(FailingAllocations::Threads::Calling);
+        EXPECT_THROW(Broadcast(2000, 5000), std::bad_alloc);
+        failures = noMemory.Failures();
+    }
+    EXPECT_EQ(failures, 1u);
+    FinishBroadcasts();
+    EXPECT_EQ(window.Received(), 0);
+
+    Broadcast(2000, 5000);
+    FinishBroadcasts();
+    EXPECT_EQ(window.Received(), 1);
+}
+
+// A hung window's errand is queued again every quarter of a second, and the
+// queue grows a block now and then. Out of memory there, the sender ends
+// that errand: the hung window goes without, the sends still end before
+// their bound, and the next broadcast reaches every window, the hung one too.
+TEST(BroadcastWithin, OutOfMemoryInASenderEndsItsErrandAndTheSendsStillEnd)
+{
+    constexpr DWORD kDeliverMs = 60000;
+    TestWindow hung({.hold = true});
+    const TestWindow quick({});
+    ASSERT_TRUE(WaitUntil([&] { return ::IsHungAppWindow(hung.Handle()) != FALSE; }, 8000))
+        << "the window never counted as hung";
+
+    size_t failures = 0;
+    ULONGLONG sendsTookMs = 0;
+    {
+        // The senders' allocations fail; the caller's do not.
+        const FailingAllocations noMemory(FailingAllocations::Threads::Others);
+        const ULONGLONG start = ::GetTickCount64();
+        Broadcast(1000, kDeliverMs);
+        FinishBroadcasts();
+        sendsTookMs = ::GetTickCount64() - start;
+        failures = noMemory.Failures();
+    }
+    EXPECT_GE(failures, 1u) << "no sender allocated";
+    EXPECT_LT(sendsTookMs, kDeliverMs) << "the sends ran to their bound";
+    EXPECT_EQ(quick.Received(), 1);
+
+    hung.Free();
+    Broadcast(5000, 20000);
+    FinishBroadcasts();
+    EXPECT_EQ(hung.Received(), 1) << "the hung window had the failed errand's message, or not the next";
+    EXPECT_EQ(quick.Received(), 2);
 }
