@@ -3,7 +3,7 @@
 #include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "platform/Shell.h"
+#include "platform/ShellLink.h"
 #include "shortcuts/SaveShortcutDlg.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "shortcuts/ProfileShortcut.h"
 
 #include "platform/Shell.h"
+#include "platform/ShellLink.h"
 #include "platform/Wnd.h"
 #include "res/resource.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"

@@ -26,34 +26,6 @@ ShellFolderRedirect::ShellFolderRedirect(const std::wstring& startMenu,
     SetString(HKEY_CURRENT_USER, kUserShellFolders, L"Programs", programs);
 }
 
-std::wstring OwnPath()
-{
-    wchar_t path[4096] = L"";
-    ::GetModuleFileNameW(nullptr, path, 4096);
-    return path;
-}
-
-bool FileIsThere(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::vector<std::wstring> FileNamesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(entry.cFileName);
-    while (::FindNextFileW(search, &entry));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::wstring> ComboEntries(HWND combo)
 {
     std::vector<std::wstring> entries;

@@ -26,13 +26,6 @@ private:
     RegistrySandbox m_sandbox;
 };
 
-// The test program's own path, asked with room to spare.
-std::wstring OwnPath();
-
-bool FileIsThere(const std::wstring& path);
-// The names of the files (not folders) directly in folder, sorted.
-std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
-
 // A Start menu with its Programs folder in a scratch tree, which the shell
 // answers for its two special folders.
 class ScratchStartMenuTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // A name that no other test process picks: prefix, process id and a counter.
 std::wstring UniqueName(const std::wstring& prefix);
@@ -16,6 +17,13 @@ std::wstring TempFolder();
 // Path without its drive: "C:\windows\x" gives "\windows\x", the way the
 // device writes it.
 std::wstring WithoutDrive(const std::wstring& path);
+
+// The test program's own path, asked with room to spare.
+std::wstring OwnPath();
+
+bool FileIsThere(const std::wstring& path);
+// The names of the files (not folders) directly in folder, sorted.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
 // Removes a folder and everything below it; a link is removed, not entered,
 // so a link back up the tree is no loop.

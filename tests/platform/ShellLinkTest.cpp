@@ -1,6 +1,10 @@
-#include "platform/Shell.h"
+// The shell links that the layer writes, read back through the host's shell.
 
-#include "tests/shortcuts/ShortcutTestSupport.h"
+#include "platform/ShellLink.h"
+
+#include "platform/Files.h"
+#include "tests/support/FileContent.h"
+#include "tests/support/ScratchFiles.h"
 #include "tests/support/ShellLinks.h"
 #include "tests/support/Ui.h"
 
