@@ -37,16 +37,19 @@ int Height(const RECT& rect)
     return rect.bottom - rect.top;
 }
 
+std::wstring TextOf(HWND text)
+{
+    std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(text)) + 1, L'\0');
+    buffer.resize(static_cast<size_t>(
+        ::GetWindowTextW(text, buffer.data(), static_cast<int>(buffer.size()))));
+    return buffer;
+}
+
 // The size that the text control's text takes when it wraps at width, as
 // the control draws it.
 SIZE WrappedTextSize(HWND text, int width)
 {
-    const std::wstring content = [text] {
-        std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(text)) + 1, L'\0');
-        buffer.resize(static_cast<size_t>(::GetWindowTextW(text, buffer.data(),
-                                                          static_cast<int>(buffer.size()))));
-        return buffer;
-    }();
+    const std::wstring content = TextOf(text);
     UINT format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT;
     if (::GetWindowLongW(text, GWL_STYLE) & SS_NOPREFIX)
         format |= DT_NOPREFIX;
@@ -58,6 +61,29 @@ SIZE WrappedTextSize(HWND text, int width)
     ::SelectObject(dc, font);
     ::ReleaseDC(text, dc);
     return {rect.right, rect.bottom};
+}
+
+// The widest run of the text control's text between blanks and line ends:
+// a word, or a web address, which a line must hold whole.
+int WidestWord(HWND text)
+{
+    const std::wstring content = TextOf(text);
+    const HDC dc = ::GetDC(text);
+    const HGDIOBJ font =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = std::min(content.find_first_of(L" \t\r\n", start), content.size());
+        SIZE size{};
+        if (end > start &&
+            ::GetTextExtentPoint32W(dc, content.c_str() + start, static_cast<int>(end - start), &size))
+            widest = std::max<int>(widest, size.cx);
+        start = end + 1;
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(text, dc);
+    return widest;
 }
 
 std::vector<HWND> ButtonsOf(HWND box)
@@ -74,11 +100,15 @@ std::vector<HWND> ButtonsOf(HWND box)
 }
 
 // The device's message box is at most as wide as the work area and wraps its
-// text, breaking a word that is wider than a line (a web address) where it
-// reaches the edge. The system's box here measures its width against the
-// whole screen and leaves long words whole: a box that does not fit is laid
-// out again, narrower, with its text wrapped and its buttons closer together
-// or narrower where the row would not fit. Every box ends inside the work area.
+// text between words. The system's box here measures its width against the
+// whole screen, and breaks a word that is wider than its text (a web
+// address, after "https://"): a box that does not fit, or whose text would
+// break a word, is laid out again. It is widened for its widest word, as far
+// as the work area allows; where that word still does not fit beside the
+// icon, the text goes below the icon, across the box. Its text is wrapped
+// and its buttons closer together or narrower where the row would not fit.
+// Only a word wider than the whole work area is broken, at the edge. Every
+// box ends inside the work area.
 void FitToWorkArea(HWND box)
 {
     const HWND text = ::GetDlgItem(box, kTextControlId);
@@ -95,23 +125,33 @@ void FitToWorkArea(HWND box)
     const int frameY = Height(window) - client.bottom;
     const RECT textRect = ChildRect(box, text);
     const SIZE shown = WrappedTextSize(text, Width(textRect));
+    const int widestWord = WidestWord(text);
     const bool fits = Width(window) <= Width(area) && Height(window) <= Height(area) &&
-                      shown.cx <= Width(textRect) && shown.cy <= Height(textRect);
+                      shown.cx <= Width(textRect) && shown.cy <= Height(textRect) &&
+                      widestWord <= Width(textRect);
 
     if (!fits) {
         const int edge = ScaleToScreen(kEdgeAt96Dpi);
-        const int clientWidth = std::min<int>(client.right, Width(area) - frameX);
         const int rightMargin = std::max<int>(client.right - textRect.right, edge);
-        const int textWidth = std::max<int>(1, clientWidth - textRect.left - rightMargin);
-        const SIZE wrapped = WrappedTextSize(text, textWidth);
-
+        const int clientWidth =
+            std::min<int>(std::max<int>(client.right, textRect.left + widestWord + rightMargin),
+                          Width(area) - frameX);
         const HWND icon = ::GetDlgItem(box, kIconControlId);
         const bool hasIcon = icon && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
         const RECT iconRect = hasIcon ? ChildRect(box, icon) : RECT{};
-        const int textTop = wrapped.cy > Height(textRect) && hasIcon
-                                ? std::min<int>(textRect.top, iconRect.top)
-                                : textRect.top;
-        ::SetWindowPos(text, nullptr, textRect.left, textTop, textWidth, wrapped.cy,
+        // Below the icon the text keeps the box's edge on either side.
+        const bool belowIcon = hasIcon && textRect.left + widestWord + rightMargin > clientWidth;
+        const int textLeft = belowIcon ? std::min<int>(iconRect.left, edge) : textRect.left;
+        const int textRight = belowIcon ? edge : rightMargin;
+        const int textWidth = std::max<int>(1, clientWidth - textLeft - textRight);
+        const SIZE wrapped = WrappedTextSize(text, textWidth);
+
+        int textTop = textRect.top;
+        if (belowIcon)
+            textTop = iconRect.bottom + edge;
+        else if (wrapped.cy > Height(textRect) && hasIcon)
+            textTop = std::min<int>(textRect.top, iconRect.top);
+        ::SetWindowPos(text, nullptr, textLeft, textTop, textWidth, wrapped.cy,
                        SWP_NOZORDER | SWP_NOACTIVATE);
 
         const RECT first = ChildRect(box, buttons.front());

@@ -73,7 +73,42 @@ SIZE DrawnTextSize(HWND text)
     return {rect.right, rect.bottom};
 }
 
-// What a user would see wrong with the box; nothing when it fits.
+// The widths of the text's words (its runs between blanks and line ends),
+// in the control's font.
+std::vector<std::pair<std::wstring, int>> WordWidths(HWND label, const std::wstring& text)
+{
+    std::vector<std::pair<std::wstring, int>> words;
+    const HDC dc = ::GetDC(label);
+    const HGDIOBJ font =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of(L" \n", start), text.size());
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.c_str() + start, static_cast<int>(end - start), &size);
+        if (end > start)
+            words.push_back({text.substr(start, end - start), size.cx});
+        start = end + 1;
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(label, dc);
+    return words;
+}
+
+// The lines that the text control draws its text in.
+int DrawnLines(HWND label)
+{
+    TEXTMETRICW metrics{};
+    const HDC dc = ::GetDC(label);
+    const HGDIOBJ font =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(label, dc);
+    return DrawnTextSize(label).cy / metrics.tmHeight;
+}
+
+// What a user would see wrong with the box; nothing when it fits. Lines
+// break between words: every word fits a line whole.
 void ExpectFits(HWND box, const RECT& area, const std::wstring& text)
 {
     RECT window{}, client{};
@@ -91,6 +126,8 @@ void ExpectFits(HWND box, const RECT& area, const std::wstring& text)
     const SIZE drawn = DrawnTextSize(label);
     EXPECT_LE(drawn.cx, labelClient.right) << "the text is cut at the right";
     EXPECT_LE(drawn.cy, labelClient.bottom) << "the text is cut at the bottom";
+    for (const auto& [word, width] : WordWidths(label, text))
+        EXPECT_LE(width, labelClient.right) << "a line breaks inside \"" << std::string(word.begin(), word.end()) << "\"";
 
     std::vector<RECT> buttons;
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -118,9 +155,10 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
     const struct {
         const wchar_t* text;
         UINT type;
+        int lines = 0;  // 0: as many as the box needs
     } boxes[] = {
         {L"Pivora Version 0.2\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora",
-         MB_ICONINFORMATION},
+         MB_ICONINFORMATION, 3},
         {L"Profiles have been saved", MB_ICONINFORMATION},
         {L"Error saving profiles.", MB_OK},
         {L"Shortcut created successfully.", MB_ICONINFORMATION},
@@ -139,6 +177,9 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
         const HWND box = WaitForMessageBox(ui.Id());
         ASSERT_NE(box, nullptr) << "no box";
         ExpectFits(box, device.Area(), shown.text);
+        if (shown.lines) {
+            EXPECT_EQ(DrawnLines(::GetDlgItem(box, 0xFFFF)), shown.lines);
+        }
         PressMessageBoxButton(box, shown.type == MB_YESNOCANCEL ? IDCANCEL : IDOK);
         ui.Join();
         EXPECT_EQ(answer, shown.type == MB_YESNOCANCEL ? IDCANCEL : IDOK)
@@ -146,7 +187,8 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
     }
 }
 
-// The About box as Settings shows it from its menu.
+// The About box as Settings shows it from its menu: three lines, the
+// address whole on the last.
 TEST(MessageBoxFitTest, AboutFromSettingsFitsTheDevicesWorkArea)
 {
     const DeviceWorkArea device;
@@ -159,6 +201,7 @@ TEST(MessageBoxFitTest, AboutFromSettingsFitsTheDevicesWorkArea)
     ASSERT_NE(box, nullptr);
     ExpectFits(box, device.Area(),
                L"Pivora Version 0.2\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora");
+    EXPECT_EQ(DrawnLines(::GetDlgItem(box, 0xFFFF)), 3) << "the address does not keep a line of its own";
     CloseMessageBox(box);
 }
 
