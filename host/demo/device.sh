@@ -14,7 +14,14 @@
 # device_init BUILD DEVICE select the device and the demo prefix, create the
 #                          prefix once, end any session that an earlier run
 #                          left in it (its display may be gone), give it the
-#                          device's dots per inch, and seed it
+#                          device's dots per inch, and seed it. BUILD is the
+#                          x86-64 tree (build), whose programs run under the
+#                          64-bit Wine, or the 32-bit one (build/x86), whose
+#                          run under the 32-bit Wine in a prefix that is
+#                          32-bit throughout; either has its own demo-prefix
+# device_wine_line         print the start of a command line that runs a
+#                          program in the demo prefix, with Wine's messages
+#                          off, to be pasted into another terminal
 # device_seed              the Today items, the profiles and the libraries
 #                          anew, and a Start menu without Pivora's shortcuts
 #                          (their folder in $device_start_menu)
@@ -44,8 +51,17 @@ device_select() {
 device_init() {
     device_select "$2"
     build_dir=$(cd "$1" && pwd)
-    wine64=$(sed -n 's/^WINE64:FILEPATH=//p' "$build_dir/CMakeCache.txt")
-    wineserver=$(dirname "$wine64")/wineserver
+    wine=$(sed -n 's/^WINE64:FILEPATH=//p' "$build_dir/CMakeCache.txt")
+    unset WINEARCH
+    if [ -z "$wine" ]; then
+        wine=$(sed -n 's/^WINE32:FILEPATH=//p' "$build_dir/CMakeCache.txt")
+        export WINEARCH=win32
+    fi
+    if [ -z "$wine" ] || [ ! -x "$wine" ]; then
+        echo "No Wine for the build in $build_dir: build it first." >&2
+        return 1
+    fi
+    wineserver=$(dirname "$wine")/wineserver
     export WINEPREFIX="$build_dir/demo-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     pivora_exe=$build_dir/app/pivora.exe
     today_exe=$build_dir/host/today/today.exe
@@ -53,7 +69,7 @@ device_init() {
     today_pid="" pivora_pid=""
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
-    "$repo_dir/cmake/wine-prefix.sh" "$wine64" "$WINEPREFIX" x11 "$device_dpi"
+    "$repo_dir/cmake/wine-prefix.sh" "$wine" "$WINEPREFIX" x11 "$device_dpi"
     device_seed
 }
 
@@ -61,7 +77,7 @@ device_init() {
 # its standard handles: every Wine process here writes to files, never to a
 # pipe that someone would wait on.
 device_seed() {
-    "$wine64" reg import "$demo_dir/device.reg" >/dev/null 2>&1 </dev/null
+    "$wine" reg import "$demo_dir/device.reg" >/dev/null 2>&1 </dev/null
     device_start_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu"
     if [ -d "$device_start_menu" ]; then
         find "$device_start_menu" -name 'Pivora Profile *.lnk' -delete
@@ -75,22 +91,26 @@ device_seed() {
     done
 }
 
+device_wine_line() {
+    printf "WINEPREFIX='%s' WINEDEBUG=-all %s" "$WINEPREFIX" "$wine"
+}
+
 device_shown() {
     local list
     list=$(mktemp)
-    "$wine64" "$today_exe" --list >"$list" 2>/dev/null </dev/null
+    "$wine" "$today_exe" --list >"$list" 2>/dev/null </dev/null
     sed 's/^/    /' "$list"
     rm -f "$list"
 }
 
 device_start_today() {
-    "$wine64" "$today_exe" >/dev/null 2>&1 </dev/null &
+    "$wine" "$today_exe" >/dev/null 2>&1 </dev/null &
     today_pid=$!
     device_wait_window Today
 }
 
 device_start_pivora() {
-    "$wine64" "$pivora_exe" "$@" >/dev/null 2>&1 </dev/null &
+    "$wine" "$pivora_exe" "$@" >/dev/null 2>&1 </dev/null &
     pivora_pid=$!
 }
 
@@ -116,7 +136,7 @@ device_wait_window() {
 }
 
 device_tap() {
-    "$wine64" "$tap_exe" $(($1 * device_dpi / 96)) $(($2 * device_dpi / 96)) >/dev/null 2>&1 </dev/null
+    "$wine" "$tap_exe" $(($1 * device_dpi / 96)) $(($2 * device_dpi / 96)) >/dev/null 2>&1 </dev/null
 }
 
 # Wine draws a window into memory and hands it to the X server shortly after.
@@ -127,7 +147,7 @@ device_screenshot() {
 }
 
 device_close_today() {
-    "$wine64" taskkill /im today.exe >/dev/null 2>&1 </dev/null || true
+    "$wine" taskkill /im today.exe >/dev/null 2>&1 </dev/null || true
     wait "$today_pid" 2>/dev/null || true
     today_pid=""
 }

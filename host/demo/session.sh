@@ -2,8 +2,9 @@
 # host/demo/session.sh headless|display BUILD vga|qvga [pivora arguments...]
 # One session on a freshly seeded demo device: the Today screen, then
 # pivora.exe with the arguments; prints the Today items shown before and after.
-# "display": the user drives pivora; the session ends when the Today screen is
-# closed. "headless" (demo.sh runs it under Xvfb): a screenshot into
+# "display": the user drives pivora; the session prints the lines that start
+# Pivora again and each shortcut that Settings makes, and ends when the Today
+# screen is closed. "headless" (demo.sh runs it under Xvfb): a screenshot into
 # BUILD/demo/<device>/ once pivora has shown a window or ended; a window that
 # waits for a user is then ended the way a user would end it.
 set -euo pipefail
@@ -35,9 +36,47 @@ pivora_on_screen() {
     return 1
 }
 
-status=0
-if [ "$mode" = display ]; then
+# The exit code and the Today items after pivora.exe ended.
+report_pivora() {
+    local status=0
     device_wait_pivora || status=$?
+    echo "pivora.exe ended with exit code $status."
+    echo "Today items shown after:"
+    device_shown
+}
+
+# Each shortcut under the Start menu, made in Settings in this session, with
+# the line that starts it as the shell does, once: those there now, and each
+# one made later, when it is there.
+announced=$'\n'
+announce_shortcuts() {
+    local shortcut
+    while IFS= read -r -d '' shortcut; do
+        [[ $announced == *$'\n'"$shortcut"$'\n'* ]] && continue
+        announced+="$shortcut"$'\n'
+        echo "The shortcut \"$(basename "$shortcut" .lnk)\" starts, as the shell starts it, with:"
+        echo "    $(device_wine_line) start /unix '$shortcut'"
+    done < <(find "$device_start_menu" -name 'Pivora Profile *.lnk' -print0 | sort -z)
+}
+
+if [ "$mode" = display ]; then
+    echo "The demo runs until the Today screen is closed (the x at its top right, or Escape)."
+    echo "Meanwhile, from another terminal, Pivora starts again (with any arguments) with:"
+    echo "    $(device_wine_line) '$pivora_exe'"
+    announce_shortcuts
+    if [ "$announced" = $'\n' ]; then
+        echo "No shortcut to start yet: in Settings (-p0), Menu, \"Create Shortcut to Profile\""
+        echo "makes one for the profile chosen; its line shows here once it is made."
+    fi
+    while kill -0 "$today_pid" 2>/dev/null; do
+        if [ -n "$pivora_pid" ] && ! kill -0 "$pivora_pid" 2>/dev/null; then
+            report_pivora
+        fi
+        announce_shortcuts
+        sleep 0.5
+    done
+    [ -z "$pivora_pid" ] || report_pivora
+    wait "$today_pid" || true
 else
     name=$(printf '%s' "$*" | tr -c 'A-Za-z0-9-' '_')
     shot=$build_dir/demo/$device/pivora${name:+_$name}.png
@@ -52,27 +91,10 @@ else
         device_tap 120 305
         sleep 2
         if kill -0 "$pivora_pid" 2>/dev/null; then
-            "$wine64" taskkill /im pivora.exe >/dev/null 2>&1 </dev/null || true
+            "$wine" taskkill /im pivora.exe >/dev/null 2>&1 </dev/null || true
         fi
     fi
-    device_wait_pivora || status=$?
+    report_pivora
     echo "Screenshot: $shot"
-fi
-echo "pivora.exe ended with exit code $status."
-echo "Today items shown after:"
-device_shown
-
-if [ "$mode" = display ]; then
-    shortcut="$device_start_menu/Programs/Pivora Profile 2.lnk"
-    if [ -f "$shortcut" ]; then
-        echo "Meanwhile the shortcut made in Settings starts from another terminal, as the shell starts it:"
-        echo "    WINEPREFIX='$WINEPREFIX' $wine64 start /unix '$shortcut'"
-    else
-        echo "No shortcut to start: in Settings (./demo.sh -p0), Menu, \"Create Shortcut to Profile\""
-        echo "with Profile 2 chosen makes one in <Programs>; that session then prints how to start it."
-    fi
-    echo "Close the Today screen (the x at its top right, or Escape) to end the demo."
-    wait "$today_pid" || true
-else
     device_close_today
 fi

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# DemoTest.sh SOURCE BUILD: the demo device as a user meets it, on a virtual
+# screen of its own. The README's shortcut command line, pasted into a shell
+# in a checkout after a demo session has made a profile 2 shortcut, returns
+# at once, prints nothing, and switches the demo device to profile 2; and the
+# 32-bit build (BUILD/x86) switches the 32-bit demo device with -p2. Each
+# runs on demo devices of its own, in a checkout of the test's own whose
+# build folder holds the programs of BUILD, so a user's demo is never met.
+set -u
+source=$1 build=$2
+scratch=$(mktemp -d)
+screen_pid=""
+cleanup() {
+    type device_end >/dev/null 2>&1 && device_end
+    [ -z "$screen_pid" ] || kill "$screen_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# The demo device's profile 2 (host/demo/device.reg), as the Today screen lists it.
+profile2=$'    Date\n    Calendar\n    Tasks'
+
+Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 </dev/null &
+screen_pid=$!
+for _ in $(seq 200); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
+source "$source/host/demo/device.sh"
+
+# checkout_of TREE: a checkout with the README and a build folder "build"
+# whose programs and Wine are TREE's; answers its folder.
+checkout_of() {
+    local checkout=$scratch/checkout-$(basename "$1") program
+    for program in app/pivora.exe host/today/today.exe host/tap/tap.exe; do
+        mkdir -p "$checkout/build/$(dirname "$program")"
+        ln -s "$1/$program" "$checkout/build/$program"
+    done
+    grep '^WINE\(64\|32\):FILEPATH=' "$1/CMakeCache.txt" >"$checkout/build/CMakeCache.txt"
+    cp "$source/README.md" "$checkout/README.md"
+    echo "$checkout"
+}
+
+# Waits up to 20 s for the Today items shown to be these; answers whether they were.
+shown_becomes() {
+    for _ in $(seq 40); do
+        [ "$(device_shown)" = "$1" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+echo "== the README's shortcut line, x86-64"
+checkout=$(checkout_of "$build")
+device_init "$checkout/build" vga
+before=$(device_shown)
+[ "$before" != "$profile2" ] || fail "the demo device starts on profile 2 already"
+# The shortcut that Settings makes for profile 2 in <Programs>.
+programs="C:\\users\\$(id -un)\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+"$wine" "$build/tests/shortcuts/write_shortcut.exe" "$programs\\Pivora Profile 2.lnk" \
+    "Z:$(readlink -f "$build/app/pivora.exe" | tr / '\\')" -p2 >/dev/null 2>&1 </dev/null ||
+    fail "no shortcut was made"
+line=$(sed -n 's/^ *\(WINEPREFIX=.* start \/unix .*Pivora Profile 2\.lnk"\)$/\1/p' "$checkout/README.md")
+if [ -z "$line" ] || [ "$(printf '%s\n' "$line" | wc -l)" -ne 1 ]; then
+    fail "the README gives no single shortcut line"
+else
+    echo "pasted: $line"
+    (cd "$checkout" && timeout 60 bash -c "$line" >"$scratch/out" 2>"$scratch/err" </dev/null)
+    code=$?
+    [ "$code" -eq 0 ] || fail "the line ended with exit code $code (124: it did not return)"
+    [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] ||
+        fail "the line printed: $(head -c 300 "$scratch/out" "$scratch/err")"
+    shown_becomes "$profile2" || fail "the line did not switch the demo device to profile 2"
+fi
+echo "Today items shown before:"; echo "$before"
+echo "Today items shown after:"; device_shown
+device_end
+
+if [ -f "$build/x86/CMakeCache.txt" ]; then
+    echo "== -p2 on the 32-bit demo device"
+    checkout=$(checkout_of "$build/x86")
+    device_init "$checkout/build" vga
+    before=$(device_shown)
+    [ -n "$before" ] && [ "$before" != "$profile2" ] ||
+        fail "the 32-bit demo device does not start with its own Today items"
+    device_start_pivora -p2
+    device_wait_pivora || fail "the 32-bit pivora.exe -p2 ended with an error"
+    shown_becomes "$profile2" || fail "the 32-bit pivora.exe -p2 did not switch to profile 2"
+    echo "Today items shown before:"; echo "$before"
+    echo "Today items shown after:"; device_shown
+    device_end
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures of the checks went wrong"; exit 1; }
