@@ -6,6 +6,7 @@
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "platform/Shell.h"
@@ -310,9 +311,9 @@ void CProfileBarDlg::OnCancel()
 
 // The message that the worker posts is handled here, on the bar's thread; the
 // worker has nothing more to do with the bar by then. A switch that could not
-// run changed nothing, and one that could not change every item left the
-// Today screen as the profile does not say: the user hears of it before the
-// program ends, from the bar and from a shortcut alike.
+// run changed nothing, and one that some items refused left them otherwise
+// than the profile says: the user hears of either before the program ends,
+// from the bar and from a shortcut alike.
 void CProfileBarDlg::EndSwitch(SwitchOutcome outcome)
 {
     m_outcome = std::move(outcome);
@@ -331,12 +332,14 @@ std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
     for (size_t at = 0; at < named; ++at)
         text += (at ? L", " : L"") + items[at];
     if (named < items.size())
-        text += L" and " + std::to_wstring(items.size() - named) + L" more";
+        text += L" and " + DecimalText(items.size() - named) + L" more";
     return text + L".";
 }
 
 } // namespace
 
+// The worker's outcome is whole once the worker has ended, which it does
+// right after it posted the message.
 void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
 {
     m_worker.reset();
