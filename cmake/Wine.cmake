@@ -22,12 +22,14 @@ find_program(WINESERVER wineserver PATHS ${_wine_dir} NO_DEFAULT_PATH REQUIRED)
 # prefix when it starts, so each screen the tests run on has a prefix, and a
 # wineserver, of its own. With X11, the prefix draws through Wine's X11
 # driver, the demo's, on a virtual screen of a VGA device's size (Xvfb) that
-# its server script starts and ends with the wineserver.
+# its server script starts and ends with the wineserver, inside a virtual
+# desktop of Wine's of the same size, whose display modes include smaller
+# ones (wine-prefix.sh x11-desktop).
 function(pivora_wine_prefix target dpi)
     cmake_parse_arguments(PREFIX "X11" "" "" ${ARGN})
     set(driver null)
     if(PREFIX_X11)
-        set(driver x11)
+        set(driver x11-desktop)
     endif()
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${target} ${driver})
     set(prefix ${CMAKE_BINARY_DIR}/${target})
@@ -79,7 +81,7 @@ endfunction()
 function(_pivora_wine_scripts target prefix folder driver)
     set(PIVORA_WINEPREFIX ${prefix})
     set(PIVORA_DISPLAY_FILE "")
-    if(driver STREQUAL x11)
+    if(driver MATCHES "^x11")
         set(PIVORA_DISPLAY_FILE ${prefix}.display)
     endif()
     string(REGEX REPLACE "^wineprefix" "" suffix ${target})

@@ -1,10 +1,14 @@
 #!/bin/sh
-# wine-prefix.sh WINE PREFIX [null|x11] [DPI]
+# wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI]
 # Creates a Wine prefix once with the loader WINE (wine64; or wine, with
 # WINEARCH=win32 in the environment, for a prefix that is 32-bit throughout),
 # turns Wine's menu builder off in it, and selects its graphics driver: "null"
 # runs windows headless, "x11" draws on $DISPLAY without waiting for a window
-# manager. DPI (96 unless given) is the screen's dots per inch, which each
+# manager. "x11-desktop" draws there too, inside a virtual desktop of Wine's
+# as large as a VGA device's screen (480x640), as Wine's Start menu shows:
+# its display modes are the desktop's own and the standard ones that fit in
+# it (320x240 among them), and a change of mode is a real one, where the
+# X11 driver on a screen of one mode offers no other. DPI (96 unless given) is the screen's dots per inch, which each
 # Wine process reads when it starts; the script waits until the prefix's
 # session has ended, so that every later process starts with it.
 #
@@ -14,14 +18,14 @@
 # that has drive_c but no system.reg leaves a registry without the system's
 # classes.
 set -eu
-usage() { echo "usage: cmake/wine-prefix.sh WINE PREFIX [null|x11] [DPI]" >&2; exit 2; }
+usage() { echo "usage: cmake/wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI]" >&2; exit 2; }
 [ $# -ge 2 ] && [ $# -le 4 ] || usage
 wine=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
 # The prefix is removed and made anew when it is not whole: it must be a
 # folder of its own, never the root or a path relative to wherever this runs.
 [ -f "$wine" ] && [ -x "$wine" ] || usage
 case "$prefix" in /?*) ;; *) usage ;; esac
-case "$driver" in null | x11) ;; *) usage ;; esac
+case "$driver" in null | x11 | x11-desktop) ;; *) usage ;; esac
 case "$dpi" in '' | *[!0-9]* | 0*) usage ;; esac
 server=$(dirname "$wine")/wineserver
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -46,6 +50,14 @@ if [ "$driver" = null ]; then
 else
     "$wine" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+fi
+if [ "$driver" = x11-desktop ]; then
+    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+        >/dev/null 2>&1 </dev/null
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 480x640 /f \
+        >/dev/null 2>&1 </dev/null
+else
+    "$wine" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null || true
 fi
 # Wine's shell starts its menu builder for every link that a program saves; it
 # reads the link at a moment of its own and holds it open without letting it

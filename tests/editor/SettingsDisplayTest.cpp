@@ -3,10 +3,15 @@
 // belongs to the whole Wine session, so this test runs alone and puts the
 // mode back. The test display has no portrait mode: a turn from portrait to
 // landscape comes through the screen-metric source (SettingsLayoutTest).
+// Another program of the session changes the mode, as on the device: under
+// Wine's X11 driver, a thread of this process that changed the mode while
+// the dialog's thread set its cursor would wait for that thread for good,
+// each holding what the other needs (this Wine's lock of its displays).
 
 #include "tests/editor/Layout.h"
 #include "tests/editor/SettingsSession.h"
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +44,15 @@ std::optional<DEVMODEW> OtherMode()
 // Sets a display mode for its lifetime.
 class DisplayMode {
 public:
-    explicit DisplayMode(DEVMODEW mode) : m_previous(CurrentMode())
+    explicit DisplayMode(const DEVMODEW& mode)
+        : m_previous(CurrentMode()),
+          m_changed(ChangeDisplayMode(mode.dmPelsWidth, mode.dmPelsHeight))
     {
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        m_changed = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) ==
-                    DISP_CHANGE_SUCCESSFUL;
     }
     ~DisplayMode()
     {
-        m_previous.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
         if (m_changed)
-            ::ChangeDisplaySettingsExW(nullptr, &m_previous, nullptr, 0, nullptr);
+            ChangeDisplayMode(m_previous.dmPelsWidth, m_previous.dmPelsHeight);
     }
     DisplayMode(const DisplayMode&) = delete;
     DisplayMode& operator=(const DisplayMode&) = delete;

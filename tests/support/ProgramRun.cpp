@@ -205,6 +205,14 @@ std::vector<std::wstring> TodayScreen::Refreshes() const
     return refreshes;
 }
 
+bool ChangeDisplayMode(DWORD width, DWORD height)
+{
+    Process change(CommandLine(HostPath(DISPLAY_MODE_EXE),
+                               std::to_wstring(width) + L" " + std::to_wstring(height)));
+    change.Resume();
+    return change.Ended(kProgramTimeoutMs) && change.ExitCode() == DISP_CHANGE_SUCCESSFUL;
+}
+
 SlowWindows::SlowWindows(int count, DWORD delayMs, DWORD busyMs)
     : m_logPath(FreshLogPath(L"pivora-slow")),
       m_process(CommandLine(HostPath(SLOW_WINDOWS_EXE),

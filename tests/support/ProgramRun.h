@@ -120,6 +120,11 @@ private:
     Process m_process;
 };
 
+// Changes the display's mode to width x height from a process of its own
+// (display_mode.exe), as another program of the session does; true once the
+// mode is changed.
+bool ChangeDisplayMode(DWORD width, DWORD height);
+
 // The class of slow_windows.exe's windows.
 inline constexpr wchar_t kSlowWindowClass[] = L"PivoraTestSlowWindow";
 
