@@ -4,15 +4,16 @@
 
 namespace {
 
-// A holder's writes (a switch of every Today item, or a save of three
-// profiles) take well under this, on top of the refresh's own bound.
-constexpr DWORD kHolderWritesBoundMs = 2000;
+// One step of a holder (an item's "Enabled" written, a stored value read or
+// saved) takes well under this on a busy device.
+constexpr DWORD kHolderStepBoundMs = 2000;
 
 } // namespace
 
 const wchar_t kProfileLockName[] = L"Quenlor.Pivora.Profiles.{1b091c57-fe55-4dd6-be4b-809b02dbe1c0}";
 const wchar_t kProfilesBusyText[] = L"The profiles are in use by another program. Try again later.";
+const unsigned long kProfileLockStallBoundMs = kRefreshBoundMs + kHolderStepBoundMs;
 
-CProfileLock::CProfileLock() : CNamedLock(kProfileLockName, kRefreshBoundMs + kHolderWritesBoundMs)
+CProfileLock::CProfileLock() : CNamedLock(kProfileLockName, kProfileLockStallBoundMs)
 {
 }

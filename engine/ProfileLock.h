@@ -14,9 +14,17 @@ extern const wchar_t kProfileLockName[];
 // nothing was switched, read or saved.
 extern const wchar_t kProfilesBusyText[];
 
-// Takes the lock on construction, waiting as long as a holder of ours may
-// keep it: its writes, and the refresh within its bound. IsHeld answers
-// whether it was had; without it nothing that it guards may run.
+// The longest that a holder of ours goes without reporting progress
+// (NoteLockProgress): the refresh within its bound, or one step of a switch,
+// a read or a save. A waiter gives up on a holder that has made no progress
+// for this long.
+extern const unsigned long kProfileLockStallBoundMs;
+
+// Takes the lock on construction, waiting as long as its holders make
+// progress. IsHeld answers whether it was had; without it nothing that it
+// guards may run. Whoever holds it reports progress at each item written or
+// read and each value saved or read, so that a switch of many items or a save
+// of long profiles is waited for however long it takes.
 class CProfileLock : public CNamedLock {
 public:
     CProfileLock();

@@ -2,6 +2,7 @@
 
 #include "engine/ProfileLock.h"
 #include "platform/Decimal.h"
+#include "platform/NamedLock.h"
 #include "platform/Registry.h"
 
 #include <windows.h>
@@ -30,9 +31,11 @@ void ReadProfile(int index, ProfileList& list)
     if (profile.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Read) != ERROR_SUCCESS)
         return;
     std::wstring name;
-    for (size_t position = 0; ReadStringValue(profile, ItemValueName(position), name); ++position)
+    for (size_t position = 0; ReadStringValue(profile, ItemValueName(position), name); ++position) {
+        NoteLockProgress();
         if (!name.empty())
             list.push_back(name);
+    }
     DWORD mark = 0;
     DWORD bytes = sizeof mark;
     if (profile.QueryValue(kKeepsOrderValue, &mark, bytes) == ERROR_SUCCESS &&
@@ -69,13 +72,17 @@ bool DeleteOtherValues(const CRegKey& key, size_t count, bool keepsOrder)
 {
     std::vector<std::wstring> stale;
     std::wstring name;
-    for (DWORD index = 0; key.EnumValue(index, name) == ERROR_SUCCESS; ++index)
+    for (DWORD index = 0; key.EnumValue(index, name) == ERROR_SUCCESS; ++index) {
+        NoteLockProgress();
         if (!HoldsZero(name) && !IsItemValueName(name, count) &&
             !(keepsOrder && CompareNames(name, kKeepsOrderValue) == 0))
             stale.push_back(name);
+    }
     bool deleted = true;
-    for (const std::wstring& value : stale)
+    for (const std::wstring& value : stale) {
+        NoteLockProgress();
         deleted = key.DeleteValue(value) == ERROR_SUCCESS && deleted;
+    }
     return deleted;
 }
 
@@ -86,8 +93,10 @@ bool ReadAllValues(const CRegKey& key, std::vector<RegValue>& values)
     values.clear();
     RegValue value;
     LONG status = ERROR_SUCCESS;
-    for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index)
+    for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index) {
+        NoteLockProgress();
         values.push_back(value);
+    }
     return status == ERROR_NO_MORE_ITEMS;
 }
 
@@ -95,9 +104,11 @@ bool ReadAllValues(const CRegKey& key, std::vector<RegValue>& values)
 // stopping at the first write that fails.
 bool WriteList(const CRegKey& key, const ProfileList& list)
 {
-    for (size_t position = 0; position < list.size(); ++position)
+    for (size_t position = 0; position < list.size(); ++position) {
+        NoteLockProgress();
         if (key.SetString(ItemValueName(position), list[position]) != ERROR_SUCCESS)
             return false;
+    }
     return !list.keepsOrder || key.SetDword(kKeepsOrderValue, 1) == ERROR_SUCCESS;
 }
 
@@ -114,15 +125,21 @@ void PutBackValues(const CRegKey& key, std::vector<RegValue> before)
     std::ranges::sort(before, byName);
     std::vector<std::wstring> added;
     RegValue probe;
-    for (DWORD index = 0; key.EnumValue(index, probe.name) == ERROR_SUCCESS; ++index)
+    for (DWORD index = 0; key.EnumValue(index, probe.name) == ERROR_SUCCESS; ++index) {
+        NoteLockProgress();
         if (!HoldsZero(probe.name) && !std::ranges::binary_search(before, probe, byName))
             added.push_back(probe.name);
-    for (const std::wstring& name : added)
+    }
+    for (const std::wstring& name : added) {
+        NoteLockProgress();
         key.DeleteValue(name);
-    for (const RegValue& value : before)
+    }
+    for (const RegValue& value : before) {
+        NoteLockProgress();
         if (!HoldsZero(value.name))
             key.SetValue(value.name, value.type, value.data.data(),
                          static_cast<DWORD>(value.data.size()));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/ProfileLock.h"
 #include "platform/Broadcast.h"
 #include "platform/Files.h"
+#include "platform/NamedLock.h"
 #include "platform/Registry.h"
 
 #include <windows.h>
@@ -57,8 +58,10 @@ ProfileList ReadItemNames()
     if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey, KeyAccess::Read) != ERROR_SUCCESS)
         return names;
     std::wstring name;
-    for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index)
+    for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
         names.push_back(name);
+        NoteLockProgress();
+    }
     return names;
 }
 
@@ -106,6 +109,7 @@ enum class ItemWrite {
 // the item: one open and one flush for both.
 ItemWrite WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* order)
 {
+    NoteLockProgress();
     if (!IsItemName(name))
         return ItemWrite::Absent;
     CRegKey item;

@@ -2,39 +2,78 @@
 
 #include "platform/Thread.h"
 
-CNamedLock::CNamedLock(const std::wstring& name, DWORD holderBoundMs)
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The named locks that the calling thread holds, the one taken last first.
+thread_local CNamedLock* t_heldLocks = nullptr;
+
+LONG ReadProgress(volatile LONG* progress)
+{
+    return ::InterlockedCompareExchange(progress, 0, 0);
+}
+
+} // namespace
+
+CNamedLock::CNamedLock(const std::wstring& name, DWORD stallBoundMs)
     : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str()))
 {
     if (!m_mutex)
         return;
-    const std::wstring turnsName = name + L".Turns";
-    m_turnsMapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                              sizeof(LONG), turnsName.c_str()));
-    if (m_turnsMapping)
-        m_turnsView.Reset(
-            ::MapViewOfFile(m_turnsMapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
-    m_turns = static_cast<volatile LONG*>(m_turnsView.Get());
+    // Named for the takings of the lock, which were all that it counted at
+    // first: copies of the program that count only those share it still.
+    const std::wstring progressName = name + L".Turns";
+    m_progressMapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                 0, sizeof(LONG), progressName.c_str()));
+    if (m_progressMapping)
+        m_progressView.Reset(
+            ::MapViewOfFile(m_progressMapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+    m_progress = static_cast<volatile LONG*>(m_progressView.Get());
 
-    LONG seen = m_turns ? ::InterlockedCompareExchange(m_turns, 0, 0) : 0;
+    // The waiter looks at the progress a few times per bound, so that it
+    // gives up soon after the bound has passed without any.
+    const DWORD lookEveryMs = std::max<DWORD>(stallBoundMs / 4, 1);
+    LONG seen = m_progress ? ReadProgress(m_progress) : 0;
+    ULONGLONG lastProgress = ::GetTickCount64();
     for (;;) {
-        const DWORD waited = WaitHandlingSentMessages(m_mutex.Get(), holderBoundMs);
+        const DWORD waited = WaitHandlingSentMessages(m_mutex.Get(), lookEveryMs);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
             m_held = true;
-            if (m_turns)
-                ::InterlockedIncrement(m_turns);
+            if (m_progress)
+                ::InterlockedIncrement(m_progress);
+            m_outer = std::exchange(t_heldLocks, this);
             return;
         }
-        if (waited != WAIT_TIMEOUT || !m_turns)
+        if (waited != WAIT_TIMEOUT)
             return;
-        const LONG now = ::InterlockedCompareExchange(m_turns, 0, 0);
-        if (now == seen)
+        const ULONGLONG now = ::GetTickCount64();
+        const LONG progress = m_progress ? ReadProgress(m_progress) : seen;
+        if (progress != seen) {
+            seen = progress;
+            lastProgress = now;
+        } else if (now - lastProgress >= stallBoundMs) {
             return;
-        seen = now;
+        }
     }
 }
 
 CNamedLock::~CNamedLock()
 {
-    if (m_held)
-        ::ReleaseMutex(m_mutex.Get());
+    if (!m_held)
+        return;
+    CNamedLock** link = &t_heldLocks;
+    while (*link && *link != this)
+        link = &(*link)->m_outer;
+    if (*link)
+        *link = m_outer;
+    ::ReleaseMutex(m_mutex.Get());
+}
+
+void NoteLockProgress()
+{
+    for (CNamedLock* lock = t_heldLocks; lock; lock = lock->m_outer)
+        if (lock->m_progress)
+            ::InterlockedIncrement(lock->m_progress);
 }

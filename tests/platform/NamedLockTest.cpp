@@ -1,13 +1,18 @@
-// CNamedLock against real holders: threads of ours, a thread that dies with
+// CNamedLock against real holders: threads of ours and processes of their
+// own, holders that make progress and one that stops, a thread that dies with
 // the lock, a holder that never gives it back, and another kind of object
 // under its name.
 
 #include "platform/NamedLock.h"
 #include "platform/Thread.h"
 
+#include "tests/support/HostPaths.h"
+#include "tests/support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +105,127 @@ TEST(NamedLockTest, HoldersQueuedBehindOneAnotherAllGetTheirTurn)
     holders.clear();
     EXPECT_EQ(held, kHolders);
     EXPECT_EQ(overlaps, 0);
+}
+
+// A holder keeps the lock for several bounds, and makes progress all along
+// or only for a while: the waiter waits for the one that keeps making
+// progress, and gives up on the other once it has made none for the bound,
+// while it still holds the lock, never sooner.
+TEST(NamedLockTest, TheWaiterWaitsForAHolderThatMakesProgressAndGivesUpOnOneThatStops)
+{
+    constexpr DWORD kBoundMs = 1000;
+    constexpr DWORD kStepMs = 20;
+    const struct {
+        const char* what;
+        int steps;          // the holder's steps with progress, one per kStepMs
+        bool stops;         // whether it then stops making progress, holding on
+        bool waitedFor;
+    } cases[] = {
+        {"progress for two bounds", 2 * kBoundMs / kStepMs, false, true},
+        {"progress for a bound, then none", kBoundMs / kStepMs, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = UniqueName();
+        std::atomic<bool> holds{false}, waiterDone{false};
+        std::atomic<ULONGLONG> lastProgress{0};
+        std::optional<CJoinedThread> holder(std::in_place, [&] {
+            const CNamedLock lock(name, kBoundMs);
+            holds = lock.IsHeld();
+            for (int step = 0; step < c.steps; ++step) {
+                ::Sleep(kStepMs);
+                NoteLockProgress();
+                lastProgress = ::GetTickCount64();
+            }
+            while (c.stops && !waiterDone)
+                ::Sleep(5);
+        });
+        while (!holds)
+            ::Sleep(1);
+        bool held = false;
+        {
+            const CNamedLock lock(name, kBoundMs);
+            held = lock.IsHeld();
+        }
+        const ULONGLONG gaveUp = ::GetTickCount64();
+        waiterDone = true;
+        holder.reset();
+        EXPECT_EQ(held, c.waitedFor);
+        if (!held) {
+            EXPECT_GE(gaveUp - lastProgress, kBoundMs) << "the waiter gave up too soon";
+        }
+    }
+}
+
+// The progress that a thread reports reaches the waiters of every lock that
+// it holds, and of none that it does not: a thread that holds no lock, or
+// holds another, keeps no waiter waiting.
+TEST(NamedLockTest, ProgressReachesTheWaitersOfTheLocksTheThreadHolds)
+{
+    constexpr DWORD kBoundMs = 500;
+    const std::wstring outer = UniqueName(), inner = UniqueName(), other = UniqueName();
+    std::atomic<bool> holds{false}, waitersDone{false};
+    std::optional<CJoinedThread> holder(std::in_place, [&] {
+        const CNamedLock outerLock(outer, kBoundMs);
+        const CNamedLock innerLock(inner, kBoundMs);
+        holds = outerLock.IsHeld() && innerLock.IsHeld();
+        while (!waitersDone) {
+            ::Sleep(20);
+            NoteLockProgress();
+        }
+    });
+    while (!holds)
+        ::Sleep(1);
+    const ForeignHolder foreign(other);
+    std::optional<CJoinedThread> bystander(std::in_place, [&] {
+        while (!waitersDone) {
+            ::Sleep(20);
+            NoteLockProgress();
+        }
+    });
+    std::atomic<int> gaveUp{0};
+    std::vector<CJoinedThread> waiters;
+    for (const std::wstring* name : {&outer, &inner})
+        waiters.emplace_back([&, name] {
+            const CNamedLock lock(*name, kBoundMs);
+            gaveUp += !lock.IsHeld();
+        });
+    std::optional<bool> otherHeld;
+    {
+        const CNamedLock lock(other, kBoundMs);
+        otherHeld = lock.IsHeld();
+    }
+    EXPECT_EQ(otherHeld, false) << "progress of a thread that does not hold it kept the wait going";
+    ::Sleep(3 * kBoundMs);
+    waitersDone = true;
+    holder.reset();
+    bystander.reset();
+    waiters.clear();
+    EXPECT_EQ(gaveUp, 0) << "a waiter gave up on a holder at work";
+}
+
+// Fifty holders in processes of their own, started at once, each holding the
+// lock for longer than the bound while it makes progress: every one gets its
+// turn, the last after fifty such turns.
+TEST(NamedLockTest, HoldersOfManyProcessesSlowerThanTheBoundAllGetTheirTurn)
+{
+    constexpr int kHolders = 50;
+    constexpr DWORD kBoundMs = 200;
+    // Thirty steps of 10 ms: each holder holds the lock for half as long
+    // again as the bound.
+    const std::wstring line = L"\"" + HostPath(LOCK_HOLDER_EXE) + L"\" " + UniqueName() + L" " +
+                              std::to_wstring(kBoundMs) + L" 30 10";
+    std::vector<std::unique_ptr<Process>> holders;
+    for (int at = 0; at < kHolders; ++at)
+        holders.push_back(std::make_unique<Process>(line));
+    for (const auto& holder : holders)
+        holder->Resume();
+    int gaveUp = 0;
+    for (const auto& holder : holders) {
+        ASSERT_TRUE(holder->Ended(120000)) << "a holder did not end";
+        gaveUp += holder->ExitCode() != 0;
+    }
+    EXPECT_EQ(gaveUp, 0) << "of " << kHolders << " holders";
 }
 
 TEST(NamedLockTest, AHolderThatEndedWithoutGivingItBackLeavesItToTheNext)
