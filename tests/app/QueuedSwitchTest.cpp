@@ -118,6 +118,8 @@ TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
     ASSERT_TRUE(firstSaid && secondSaid) << "a switch did not end";
     EXPECT_EQ(*firstSaid, std::vector<std::wstring>{});
     EXPECT_EQ(*secondSaid, std::vector<std::wstring>{});
+    EXPECT_EQ(first.ExitCode(), 0u);
+    EXPECT_EQ(second.ExitCode(), 0u);
 
     int notAsProfile2 = 0;
     for (int at = 0; at < kItems; ++at)
