@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# host/screenshot.sh [--qvga] [BUILD]: takes the README's screenshots on the
-# demo device, on a virtual screen of the device's size (Xvfb, 24 bits). The
-# device is a VGA one (480x640 pixels at 192 dots per inch), whose shots are
-# saved as docs/<shot>.png, unless --qvga asks for a QVGA one (240x320 at 96),
-# whose shots go to BUILD/docs-qvga/<shot>.png. BUILD is the build folder,
+# host/screenshot.sh [--qvga] [--x86] [BUILD]: takes the README's screenshots
+# on the demo device, on a virtual screen of the device's size (Xvfb, 24
+# bits). The device is a VGA one (480x640 pixels at 192 dots per inch), whose
+# shots are saved as docs/<shot>.png, unless --qvga asks for a QVGA one
+# (240x320 at 96), whose shots go to BUILD/docs-qvga/<shot>.png. --x86 takes
+# them with the 32-bit build (BUILD/x86) on its 32-bit demo device, into
+# BUILD/docs-x86/ (or BUILD/docs-x86-qvga/). BUILD is the build folder,
 # build/ unless given; what the shots need is built there first.
 #
 # Every shot starts on a freshly seeded device with the Today screen shown.
@@ -13,34 +15,49 @@
 # helpers (host/demo/device.sh) start pivora, wait for a window, and tap at
 # points, which both devices have 240x320 of.
 set -euo pipefail
-usage() { echo "usage: host/screenshot.sh [--qvga] [BUILD]" >&2; exit 2; }
+usage() { echo "usage: host/screenshot.sh [--qvga] [--x86] [BUILD]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 source "$here/demo/device.sh"
 
 if [ "${1:-}" != --on-virtual-screen ]; then
-    device=vga
-    if [ "${1:-}" = --qvga ]; then
-        device=qvga
+    device=vga tree=x64
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --qvga) device=qvga ;;
+            --x86) tree=x86 ;;
+            *) break ;;
+        esac
         shift
-    fi
+    done
     [ $# -le 1 ] || usage
     case "${1:-}" in -*) usage ;; esac
     device_select "$device"
     build=${1:-$root/build}
-    "$root/cmake/ensure-packages.sh" xvfb xauth x11-utils imagemagick fonts-wine
+    packages=(xvfb xauth x11-utils imagemagick fonts-wine)
+    [ "$tree" = x64 ] || packages+=(g++-mingw-w64-i686-win32 wine32:i386)
+    "$root/cmake/ensure-packages.sh" "${packages[@]}"
     cmake -S "$root" -B "$build" >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target pivora today tap
+    if [ "$tree" = x64 ]; then
+        cmake --build "$build" -j "$(nproc)" --target pivora today tap
+    else
+        # The 32-bit tree as the plain build makes it, its programs only.
+        cmake -S "$root" -B "$build/x86" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+            -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build "$build/x86" -j "$(nproc)" --target pivora today tap
+    fi
     exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
-        "$0" --on-virtual-screen "$device" "$build"
+        "$0" --on-virtual-screen "$device" "$tree" "$build"
 fi
-[ $# -eq 3 ] || usage
-device=$2 build=$3
-if [ "$device" = vga ]; then
-    out=$root/docs
-else
-    out=$(cd "$build" && pwd)/docs-qvga
-fi
+[ $# -eq 4 ] || usage
+device=$2 tree=$3 build=$(cd "$4" && pwd)
+case "$tree-$device" in
+    x64-vga) out=$root/docs ;;
+    x64-qvga) out=$build/docs-qvga ;;
+    x86-vga) out=$build/docs-x86 ;;
+    *) out=$build/docs-x86-qvga ;;
+esac
+[ "$tree" = x64 ] || build=$build/x86
 
 # The profile bar over the Today screen, as it opens after a switch to
 # profile 2: its icon has the pressed look of the profile that is on, and the
@@ -65,6 +82,15 @@ shot_settings-menu() {
     device_wait_window Settings
     device_tap 10 307
     sleep 0.5
+}
+
+# Settings with a row chosen by a tap on its name (the second row, Date): its
+# selection spans the list.
+shot_settings-row() {
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 100 66
+    sleep 0.3
 }
 
 # The Save Shortcut dialog, from "Create Shortcut to Profile" in that menu
@@ -93,7 +119,7 @@ shot_save-question() {
     device_wait_window Pivora
 }
 
-shots=(bar today-profile2 settings-menu save-shortcut about save-question)
+shots=(bar today-profile2 settings-menu settings-row save-shortcut about save-question)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do
