@@ -246,8 +246,8 @@ BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
 
 // Taps and commands that were queued before the bar hid itself still come in
 // afterwards; once a switch has started they are dropped, so that only one
-// worker runs and only the worker ends the run. Profiles that could not be
-// read are not switched to: the run ends as a switch that could not run.
+// worker runs and only the worker ends the run. A profile that could not be
+// read is not switched to: the run ends as a switch that could not run.
 void CProfileBarDlg::StartProfileSwitch(int profile)
 {
     if (m_switchStarted)
@@ -255,7 +255,8 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_switchStarted = true;
     m_mode = profile;
     m_autoClose = FALSE;
-    if (m_profilesRead)
+    const bool read = m_profilesRead.Read(profile - 1);
+    if (read)
         m_worker.emplace([this] { ProfileSwitchThread(*this); });
     const bool started = m_worker && m_worker->Started();
     // A bar that was never shown (start modes 1..3) only notes that it stays
@@ -266,7 +267,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     else
         ShowWindow(SW_HIDE);
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
-    if (!m_profilesRead)
+    if (!read)
         EndSwitch({});
     // The user asked for the switch: without a worker, it runs here.
     else if (!started)
@@ -345,7 +346,9 @@ void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
     m_worker.reset();
     m_switchEnded = true;
     if (!m_outcome.ran)
-        AfxMessageBox(kProfilesBusyText, MB_OK);
+        AfxMessageBox(m_profilesRead.Read(m_mode - 1) ? std::wstring(kProfilesBusyText)
+                                                      : StoreReadText(m_profilesRead, m_mode - 1),
+                      MB_OK);
     else if (!m_outcome.refused.empty())
         AfxMessageBox(RefusedItemsText(m_outcome.refused), MB_OK);
     OnCancel();

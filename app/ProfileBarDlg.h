@@ -2,6 +2,7 @@
 
 #include "app/StartMode.h"
 #include "engine/TodayItems.h"
+#include "engine/ProfileStore.h"
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
 #include "platform/Handle.h"
@@ -102,9 +103,9 @@ private:
     // has come (m_switchEnded).
     std::atomic<bool> m_switchStarted = false;
     std::atomic<bool> m_switchEnded = false;
-    // Whether g_barProfiles holds the store as it was read; without it no
-    // switch runs.
-    bool m_profilesRead = false;
+    // Which profiles of g_barProfiles hold the store as it was read; no
+    // switch to any other runs.
+    StoreRead m_profilesRead;
     std::optional<CJoinedThread> m_worker;
     // Written by the worker before it hands the end over; read by the bar's
     // thread once the worker has ended.

@@ -5,12 +5,34 @@
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 #include "platform/CommonControls.h"
+#include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
 
 #include <vector>
+
+namespace {
+
+// The question before a save over stored profiles that another program has
+// changed since Settings read them, naming those profiles.
+std::wstring ChangedElsewhereQuestion(const StoreStamp& seen, const StoreStamp& stored)
+{
+    std::vector<std::wstring> numbers;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (seen.digests[index] != stored.digests[index])
+            numbers.push_back(DecimalText(index + 1));
+    const bool one = numbers.size() == 1;
+    std::wstring named = one ? L"Profile " : L"Profiles ";
+    for (size_t i = 0; i < numbers.size(); ++i)
+        named += (i == 0 ? L"" : i + 1 == numbers.size() ? L" and " : L", ") + numbers[i];
+    return named + (one ? L" was" : L" were") + L" changed by another program after Settings read " +
+           (one ? L"it" : L"them") + L".\n\nSave your profiles over " + (one ? L"it" : L"them") +
+           L"? No shows the stored profiles, without your changes.";
+}
+
+} // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
@@ -73,8 +95,8 @@ BOOL CSettingsDlg::OnInitDialog()
                               0, 0, 0);
     m_itemList.SetRedraw(TRUE);
     // Profiles that could not be read would be shown, and saved, as empty.
-    if (!LoadEditProfiles()) {
-        AfxMessageBox(kProfilesBusyText, MB_OK);
+    if (const StoreRead read = LoadEditProfiles(m_seen); read.status != StoreStatus::Done) {
+        AfxMessageBox(StoreReadText(read), MB_OK);
         OnCancel();
         return TRUE;
     }
@@ -230,17 +252,57 @@ void CSettingsDlg::OnSaveSettings()
 }
 
 // Commits the check boxes into the selected profile and writes all three; a
-// failure is shown, and what was saved before still counts as saved.
+// failure is shown, and what was saved before still counts as saved. When
+// another program has changed the stored profiles since this dialog read or
+// saved them, nothing is written before the user says so: Yes saves over
+// them, No shows them as stored, Cancel goes back to the changes unsaved.
 bool CSettingsDlg::SaveProfiles()
 {
     m_shownProfile = m_profileCombo.GetCurSel();
     CommitChecks();
-    if (!SaveAllProfiles()) {
-        AfxMessageBox(L"Error saving profiles.", MB_OK);
-        return false;
+    for (;;) {
+        const StoreStamp seen = m_seen;
+        switch (SaveAllProfiles(m_seen)) {
+        case StoreStatus::Done:
+            m_savedProfiles = g_editProfiles;
+            return true;
+        case StoreStatus::Changed:
+            switch (AfxMessageBox(ChangedElsewhereQuestion(seen, m_seen), MB_YESNOCANCEL)) {
+            case IDYES:
+                continue;
+            case IDNO:
+                ShowStoredProfiles(seen);
+                return false;
+            default:
+                m_seen = seen;
+                return false;
+            }
+        case StoreStatus::Busy:
+            AfxMessageBox(kProfilesBusyText, MB_OK);
+            return false;
+        default:
+            AfxMessageBox(L"Error saving profiles.", MB_OK);
+            return false;
+        }
+    }
+}
+
+// The profiles as stored take the place of the edited ones. When they cannot
+// be read, the edits stay, and so does what this dialog saw of the store, so
+// that the next save asks again.
+void CSettingsDlg::ShowStoredProfiles(const StoreStamp& seen)
+{
+    const ProfileSet edited = g_editProfiles;
+    for (ProfileList& profile : g_editProfiles)
+        profile.clear();
+    if (const StoreRead read = LoadEditProfiles(m_seen); read.status != StoreStatus::Done) {
+        g_editProfiles = edited;
+        m_seen = seen;
+        AfxMessageBox(StoreReadText(read), MB_OK);
+        return;
     }
     m_savedProfiles = g_editProfiles;
-    return true;
+    ApplyChecks();
 }
 
 void CSettingsDlg::OnOK()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "engine/ProfileStore.h"
 #include "engine/Profiles.h"
 #include "platform/Dialog.h"
 
@@ -13,7 +14,9 @@
 // which are empty before it initialises: it fills them then, and empties
 // them when its window is destroyed. Only a save reaches the store: "Save
 // Settings", or Yes when Close, Escape or Enter (IDOK) asks whether to save
-// the changes that are not saved yet. No ends without them.
+// the changes that are not saved yet. No ends without them. A save over
+// stored profiles that another program has changed since they were read here
+// asks first, and can show them as stored instead.
 //
 // The device's buttons: Tab into the list focuses its selected row, or the
 // first; Enter in the list toggles the focused row's check, F1 (the left soft
@@ -47,6 +50,7 @@ private:
     void ApplyChecks();
     void CommitChecks();
     bool SaveProfiles();
+    void ShowStoredProfiles(const StoreStamp& seen);
     void EndAfterAsking(int result);
     bool HasUnsavedChanges() const;
     ProfileSet ProfilesAsCommittedNow() const;
@@ -62,6 +66,8 @@ private:
     int m_shownProfile = -1;
     // The three profiles as loaded or last saved.
     ProfileSet m_savedProfiles;
+    // What the store held when the profiles were loaded or last saved.
+    StoreStamp m_seen;
 };
 
 // Empties g_itemCatalogue, then the three lists of g_editProfiles.

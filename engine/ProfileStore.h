@@ -5,9 +5,17 @@
 // missing number and skips empty names. A profile that keeps an order also
 // holds the REG_DWORD kKeepsOrderValue, 1; older copies of the program read
 // past it, and a profile without it is what it always was.
+//
+// Beside them, <g_appKey>\Saving holds what a save has still to finish: what
+// it is about to change, kept until the profiles hold the new lists. Only
+// this program reads it. A save that was cut short (the process killed) is
+// undone by the next reader or save, so that every profile is read as it was
+// before that save or as the save left it, and the three profiles are saved
+// together or not at all.
 
 #include "engine/Profiles.h"
 
+#include <array>
 #include <string>
 
 extern const wchar_t kKeepsOrderValue[];
@@ -15,20 +23,61 @@ extern const wchar_t kKeepsOrderValue[];
 // The key path of profile index (0..2) below HKEY_CURRENT_USER.
 std::wstring ProfileKeyPath(int index);
 
-// The reads and the save below take the lock of the profiles (CProfileLock)
-// for their whole run, and answer false, having read or written nothing, when
-// it cannot be had (the bar's lists are then empty): a read sees the store as
-// it was before a save or after it.
+// The reads and the saves below take the lock of the profiles (CProfileLock)
+// for their whole run, and undo a save that was cut short before anything
+// else. A read sees the store as it was before a save or after it.
+enum class StoreStatus {
+    Done,
+    Busy,        // the lock could not be had: nothing was read or written
+    Unreadable,  // a profile's key exists but refuses to be read: that profile was not read
+    Changed,     // the stored profiles are not those the editor saw: nothing was written
+    Failed,      // a write was refused: every profile is as it was
+};
 
-// Empties each list of g_barProfiles and reads its stored profile into it.
-bool LoadBarProfiles();
+// What a read of the three profiles came to.
+struct StoreRead {
+    StoreStatus status = StoreStatus::Busy;
+    // The profiles whose keys exist but refuse to be read.
+    std::array<bool, kProfileCount> refused{};
+
+    // Whether profile index was read: the lock was had and its key (or its
+    // absence, a profile never saved, read as empty) did not refuse.
+    bool Read(int index) const;
+};
+
+// What the user is told when profile index could not be read (or, with index
+// -1, the first that could not), or the lock could not be had.
+std::wstring StoreReadText(const StoreRead& read, int index = -1);
+
+// What an editor saw of the stored profiles when it read or last saved them:
+// a digest of each profile key, its every value, so that a save can tell
+// whether anything has changed the store since.
+struct StoreStamp {
+    std::array<unsigned long long, kProfileCount> digests{};
+    bool operator==(const StoreStamp&) const = default;
+};
+
+// Empties each list of g_barProfiles and reads its stored profile into it; a
+// profile that is not read stays empty.
+StoreRead LoadBarProfiles();
 void ClearBarProfiles();
-// Appends stored profile index+1 to g_editProfiles[index], without emptying it.
+// Appends stored profile index+1 to g_editProfiles[index], without emptying
+// it and without the lock: for a caller that holds it.
 void LoadEditProfile(int index);
-bool LoadEditProfiles();
-// Writes g_editProfiles[index] as profile index+1. Answers whether the profile
-// now holds exactly that list; when it cannot be written, what was stored
-// before stays. An index outside 0..2 writes nothing and answers true.
+// Appends the three stored profiles to g_editProfiles, all three or, when one
+// cannot be read, none; seen takes what was read.
+StoreRead LoadEditProfiles(StoreStamp& seen);
+StoreRead LoadEditProfiles();
+// Writes g_editProfiles[index] as profile index+1, under the caller's lock.
+// Answers whether the profile now holds exactly that list; when it cannot be
+// written, what was stored before stays. An index outside 0..2 writes nothing
+// and answers true.
 bool SaveEditProfile(int index);
-// Writes all three profiles; answers whether every one was written.
+// Writes all three profiles of g_editProfiles, provided the store holds what
+// seen says: Done, and seen is what the store holds now; Changed, with
+// nothing written and seen what the store holds instead; Busy, Unreadable or
+// Failed, with every profile as it was and seen as it was.
+StoreStatus SaveAllProfiles(StoreStamp& seen);
+// Writes all three profiles whatever the store holds; answers whether all
+// three were written (none was, otherwise).
 bool SaveAllProfiles();

@@ -138,3 +138,20 @@ bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring&
         text = buffer.data();
     return true;
 }
+
+std::wstring ValueText(const std::vector<BYTE>& data)
+{
+    std::vector<wchar_t> buffer((data.size() + 1) / sizeof(wchar_t) + 1, L'\0');
+    std::copy(data.begin(), data.end(), reinterpret_cast<BYTE*>(buffer.data()));
+    return buffer.data();
+}
+
+LONG DeleteKey(HKEY root, const std::wstring& path)
+{
+    return RegDeleteKeyW(root, path.c_str());
+}
+
+LONG DeleteKeyTree(HKEY root, const std::wstring& path)
+{
+    return RegDeleteTreeW(root, path.c_str());
+}

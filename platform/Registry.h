@@ -69,3 +69,11 @@ private:
 // missing terminator included). Answers false when the value does not exist;
 // a value that exists but cannot be read gives an empty text.
 bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring& text);
+// The text of a value's data, read the same way: up to its first zero
+// character, an odd last byte a character of its own.
+std::wstring ValueText(const std::vector<BYTE>& data);
+
+// Deletes the key root\path with its values; it must have no subkeys.
+LONG DeleteKey(HKEY root, const std::wstring& path);
+// Deletes the key root\path with everything below it.
+LONG DeleteKeyTree(HKEY root, const std::wstring& path);

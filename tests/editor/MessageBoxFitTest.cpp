@@ -169,6 +169,10 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
          L"Streets Today Plugin, Weather Forecast, Battery Status, Owner Information, "
          L"Appointments This Week, Unread Messages and 12 more.",
          MB_OK},
+        {L"Profiles 1, 2 and 3 were changed by another program after Settings read them.\n\n"
+         L"Save your profiles over them? No shows the stored profiles, without your changes.",
+         MB_YESNOCANCEL},
+        {L"Profile 2 cannot be read. Nothing was changed.", MB_OK},
     };
     for (const auto& shown : boxes) {
         SCOPED_TRACE(shown.text);

@@ -330,6 +330,31 @@ TEST_F(SettingsDialogTest, FailedSaveReportsItAndLosesNothing)
     EXPECT_EQ(StoredProfile(1), (Names{L"Date", L"Tasks"}));
 }
 
+// Profile 2's key refuses writes while Settings saves changes to Profiles 1
+// and 2: the save says that it failed, and is true to it: neither profile
+// was saved, so No at the question on closing leaves the store as it was.
+TEST_F(SettingsDialogTest, ASaveThatOneProfileKeyRefusesSavesNoProfile)
+{
+    AddItems({L"Calendar", L"Date", L"Tasks"});
+    StoreProfile(0, {L"Calendar", L"Tasks"});
+    StoreProfile(1, {L"Date"});
+    const Names stored = StoreSnapshot();
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Calendar", false);
+    session.SelectProfile(1);
+    session.SetChecked(L"Tasks", true);
+    {
+        const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, ProfileKeyPath(1));
+        EXPECT_EQ(session.CommandMessage(ID_SAVE_SETTINGS).text, L"Error saving profiles.");
+        EXPECT_EQ(StoreSnapshot(), stored);
+        EXPECT_EQ(session.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
+    }
+    EXPECT_EQ(session.Wait(), IDCANCEL);
+    EXPECT_EQ(StoreSnapshot(), stored);
+}
+
 // A value whose name holds a zero character, which no call can take by name,
 // is left in its profile key: the save succeeds, and the dialog never shows it.
 TEST_F(SettingsDialogTest, AValueNamedWithAZeroNeverBlocksASave)

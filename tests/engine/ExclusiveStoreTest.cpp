@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,95 @@ ProfileList Names(const std::wstring& name, int count)
     return names;
 }
 
-// Profile 1 below HKEY_CURRENT_USER\key, read by the store's own reader.
-ProfileList StoredProfile1(const std::wstring& key)
+// The three profiles below HKEY_CURRENT_USER\key, read by the store's own
+// reader, which undoes a save that was cut short first.
+ProfileSet StoredProfiles(const std::wstring& key)
 {
     HKEY root = nullptr;
-    ::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &root);
+    ::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &root);
     ::RegOverridePredefKey(HKEY_CURRENT_USER, root);
     LoadBarProfiles();
     ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     ::RegCloseKey(root);
-    return g_barProfiles[0];
+    const ProfileSet read = g_barProfiles;
+    ClearBarProfiles();
+    return read;
 }
+
+// profile_saver.exe processes, each saving the profiles that its arguments
+// name into a store below HKEY_CURRENT_USER\key; all start saving at once.
+class Savers {
+public:
+    explicit Savers(const std::wstring& key)
+        : m_key(key), m_startName(key.substr(key.rfind(L'\\') + 1) + L".Start"),
+          m_start(::CreateEventW(nullptr, TRUE, FALSE, m_startName.c_str())),
+          m_ready(::CreateSemaphoreW(nullptr, 0, 16, (m_startName + L".Ready").c_str()))
+    {
+    }
+    ~Savers()
+    {
+        for (const PROCESS_INFORMATION& info : m_savers) {
+            ::TerminateProcess(info.hProcess, 99);
+            ::WaitForSingleObject(info.hProcess, 60000);
+            ::CloseHandle(info.hThread);
+            ::CloseHandle(info.hProcess);
+        }
+        ::CloseHandle(m_ready);
+        ::CloseHandle(m_start);
+    }
+    Savers(const Savers&) = delete;
+    Savers& operator=(const Savers&) = delete;
+
+    // Starts a saver of rounds saves of these profiles (NAME/FIRST/LAST each).
+    bool Add(int rounds, const std::wstring& profiles)
+    {
+        std::wstring line = L"\"" + HostPath(PROFILE_SAVER_EXE) + L"\" " + m_key + L" " +
+                            m_startName + L" " + std::to_wstring(rounds) + L" " + profiles;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &info))
+            return false;
+        m_savers.push_back(info);
+        return true;
+    }
+    // Lets them all save once each is ready.
+    bool Start()
+    {
+        for (size_t i = 0; i < m_savers.size(); ++i)
+            if (::WaitForSingleObject(m_ready, 60000) != WAIT_OBJECT_0)
+                return false;
+        return ::SetEvent(m_start) != FALSE;
+    }
+    // Waits for every saver to end; answers whether each one's saves all
+    // succeeded.
+    bool Finish()
+    {
+        bool saved = true;
+        for (const PROCESS_INFORMATION& info : m_savers) {
+            DWORD code = 99;
+            saved = ::WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0 &&
+                    ::GetExitCodeProcess(info.hProcess, &code) && code == 0 && saved;
+        }
+        return saved;
+    }
+    // Ends every saver at once, wherever it is, as a kill of its process does.
+    void Kill()
+    {
+        for (const PROCESS_INFORMATION& info : m_savers) {
+            ::TerminateProcess(info.hProcess, 99);
+            ::WaitForSingleObject(info.hProcess, 60000);
+        }
+    }
+
+private:
+    std::wstring m_key;
+    std::wstring m_startName;
+    HANDLE m_start;
+    HANDLE m_ready;
+    std::vector<PROCESS_INFORMATION> m_savers;
+};
 
 // A read during saves of two lists sees one of them whole, never a mixture
 // of the two.
@@ -55,7 +134,7 @@ TEST(ExclusiveStoreTest, AReadDuringSavesSeesOneWholeList)
     });
     int reads = 0, mixed = 0;
     while (saving) {
-        EXPECT_TRUE(LoadBarProfiles());
+        EXPECT_EQ(LoadBarProfiles().status, StoreStatus::Done);
         const ProfileList& read = g_barProfiles[0];
         ++reads;
         if (!read.empty() && read != longer && read != shorter)
@@ -75,44 +154,118 @@ TEST(ExclusiveStoreTest, SavesOfTwoProcessesAtOnceLeaveOneWholeList)
 {
     const std::wstring key = L"Software\\PivoraTest\\Exclusive" +
                              std::to_wstring(::GetCurrentProcessId());
-    const std::wstring startName = key.substr(key.rfind(L'\\') + 1) + L".Start";
-    const std::wstring saver = L"\"" + HostPath(PROFILE_SAVER_EXE) + L"\" " + key;
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-        const HANDLE start = ::CreateEventW(nullptr, TRUE, FALSE, startName.c_str());
-        const HANDLE ready =
-            ::CreateSemaphoreW(nullptr, 0, 2, (startName + L".Ready").c_str());
-        std::vector<PROCESS_INFORMATION> savers;
-        for (const wchar_t* arguments : {L" Long 3000 2 ", L" Short 2000 3 "}) {
-            std::wstring line = saver + arguments + startName;
-            STARTUPINFOW startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION info{};
-            ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0,
-                                         nullptr, nullptr, &startup, &info));
-            savers.push_back(info);
-        }
-        for (size_t i = 0; i < savers.size(); ++i)
-            EXPECT_EQ(::WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
-        ::SetEvent(start);
-        for (const PROCESS_INFORMATION& info : savers) {
-            EXPECT_EQ(::WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
-            DWORD code = 99;
-            ::GetExitCodeProcess(info.hProcess, &code);
-            EXPECT_EQ(code, 0u) << "a save failed";
-            ::CloseHandle(info.hThread);
-            ::CloseHandle(info.hProcess);
-        }
-        ::CloseHandle(ready);
-        ::CloseHandle(start);
-        const ProfileList stored = StoredProfile1(key);
+        Savers savers(key);
+        ASSERT_TRUE(savers.Add(2, L"Long/1/3000"));
+        ASSERT_TRUE(savers.Add(3, L"Short/1/2000"));
+        ASSERT_TRUE(savers.Start());
+        EXPECT_TRUE(savers.Finish()) << "a save failed";
+        const ProfileList stored = StoredProfiles(key)[0];
         EXPECT_TRUE(stored == Names(L"Long", 3000) || stored == Names(L"Short", 2000))
             << stored.size() << " names, the first "
             << (stored.empty() ? "none" : testing::PrintToString(stored.front()));
     }
     ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
     ClearBarProfiles();
+}
+
+
+ProfileList Names(const std::wstring& name, int first, int last)
+{
+    ProfileList names;
+    for (int i = first; i <= last; ++i)
+        names.push_back(name + L" " + std::to_wstring(i));
+    return names;
+}
+
+// One side of the saves that are killed: what an editor's save of large
+// profiles changes. Profiles 1 and 2 lose their first name, so that every
+// name moves up by one, and Profile 2 takes a new last one; Profile 3 stays.
+struct Side {
+    const char* what;
+    std::wstring arguments;
+    ProfileSet profiles;
+};
+
+// A saver of large profiles is killed at random moments of its save, again
+// and again. After each kill a reader sees every profile whole, and all three
+// from the same side: as they were before that save, or as it made them. A
+// reader that may not write (the store only readable for a while) sees the
+// same without undoing anything; the next reader undoes what was left.
+TEST(ExclusiveStoreTest, AKillAtAnyMomentOfASaveLeavesEveryProfileAsBeforeOrAsAfter)
+{
+    const std::wstring key = L"Software\\PivoraTest\\Killed" +
+                             std::to_wstring(::GetCurrentProcessId());
+    constexpr int kNames = 20000;
+    const Side sides[] = {
+        {"before", L"One/1/20000 Two/1/20000 Three/1/20000",
+         {Names(L"One", 1, kNames), Names(L"Two", 1, kNames), Names(L"Three", 1, kNames)}},
+        {"after", L"One/2/20000 Two/2/20001 Three/1/20000",
+         {Names(L"One", 2, kNames), Names(L"Two", 2, kNames + 1), Names(L"Three", 1, kNames)}},
+    };
+    const auto saveWhole = [&key](const Side& side) {
+        Savers saver(key);
+        const ULONGLONG started = ::GetTickCount64();
+        EXPECT_TRUE(saver.Add(1, side.arguments) && saver.Start() && saver.Finish());
+        return ::GetTickCount64() - started;
+    };
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    saveWhole(sides[0]);
+    // The kills fall anywhere from the saver's start to a little past the
+    // end of a save that runs whole.
+    const ULONGLONG wholeSaveMs = saveWhole(sides[1]);
+    ASSERT_EQ(StoredProfiles(key), sides[1].profiles);
+
+    const unsigned seed = static_cast<unsigned>(::GetTickCount64());
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<ULONGLONG> moment(0, wholeSaveMs + wholeSaveMs / 10);
+    int stored = 1;
+    int kills[2] = {0, 0};
+    constexpr int kKills = 21;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const ULONGLONG atMs = moment(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " at " + std::to_string(atMs) + " of " +
+                     std::to_string(wholeSaveMs) + " ms, seed " + std::to_string(seed));
+        const Side& next = sides[1 - stored];
+        {
+            Savers saver(key);
+            ASSERT_TRUE(saver.Add(1, next.arguments));
+            ASSERT_TRUE(saver.Start());
+            ::Sleep(static_cast<DWORD>(atMs));
+            saver.Kill();
+        }
+        const auto sideOf = [&sides](const ProfileSet& read) {
+            for (int side = 0; side < 2; ++side)
+                if (read == sides[side].profiles)
+                    return side;
+            return -1;
+        };
+        const auto describe = [](const ProfileSet& read) {
+            std::string text;
+            for (const ProfileList& list : read)
+                text += std::to_string(list.size()) + " names from " +
+                        (list.empty() ? "none" : testing::PrintToString(list.front())) + "; ";
+            return text;
+        };
+        if (kill % 3 == 2) {
+            const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, key);
+            const ProfileSet read = StoredProfiles(key);
+            EXPECT_NE(sideOf(read), -1) << "read without writing: " << describe(read);
+        }
+        const ProfileSet read = StoredProfiles(key);
+        const int side = sideOf(read);
+        ASSERT_NE(side, -1) << describe(read);
+        EXPECT_EQ(SubkeyNames(HKEY_CURRENT_USER, key + L"\\Software\\Quenlor\\Pivora"),
+                  (std::vector<std::wstring>{L"Profile1", L"Profile2", L"Profile3"}))
+            << "the reader left what the save left";
+        ++kills[side];
+        stored = side;
+    }
+    RecordProperty("KillsBeforeTheSaveWasDone", kills[0]);
+    RecordProperty("KillsAfter", kills[1]);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -392,7 +394,8 @@ TEST_F(ProfileStoreTest, AValueNamedWithAZeroIsLeftAloneAndNeverBlocksASave)
 
 // A store root created volatile takes only volatile profile keys: the keys
 // that exist open and take their values, and a missing one cannot be created.
-TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheSaveAloneAndLosesNothing)
+// The three profiles are saved together or not at all.
+TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheWholeSaveAndLosesNothing)
 {
     CreateKey(HKEY_CURRENT_USER, L"Software\\Quenlor");
     for (const std::wstring& path : {kStore, ProfilePath(1), ProfilePath(3)}) {
@@ -407,11 +410,158 @@ TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheSaveAloneAndLoses
     g_editProfiles = {ProfileList{L"Date"}, ProfileList{L"Tasks"},
                       ProfileList{L"Calendar", L"Inbox"}};
 
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+
     EXPECT_FALSE(SaveAllProfiles());
 
-    EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0]));
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    EXPECT_EQ(StoredValues(1), FormatOf({L"Calendar", L"Tasks", L"Inbox"}));
     EXPECT_EQ(StoredValues(2), std::nullopt);
-    EXPECT_EQ(StoredValues(3), FormatOf(g_editProfiles[2]));
+}
+
+} // namespace
+
+namespace {
+
+// Profile 2's key refuses writes while a save changes Profiles 1 and 2: the
+// save fails whole, and neither profile (nor the third) is changed, however
+// the save is asked for.
+TEST_F(ProfileStoreTest, ASaveThatOneProfileKeyRefusesChangesNoProfile)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "a save over what was read" : "a save whatever is stored");
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+        StoreList(1, {L"Calendar", L"Tasks"});
+        StoreList(2, {L"Date"});
+        StoreList(3, {L"Inbox"});
+        StoreStamp seen;
+        ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
+        const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+        g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Date", L"Tasks"},
+                          ProfileList{L"Inbox"}};
+        {
+            const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, ProfilePath(2));
+            if (checked)
+                EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Failed);
+            else
+                EXPECT_FALSE(SaveAllProfiles());
+        }
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+        EXPECT_TRUE(SaveAllProfiles()) << "once the key takes writes again";
+        EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0]));
+        EXPECT_EQ(StoredValues(2), FormatOf(g_editProfiles[1]));
+    }
+}
+
+// A profile whose key exists but refuses to be read is not read as empty:
+// the bar reads the others and is told which, Settings reads none, and a save
+// writes nothing. A profile that was never saved (no key) is still empty.
+TEST_F(ProfileStoreTest, AProfileKeyThatRefusesReadsIsAnErrorAndAMissingOneIsEmpty)
+{
+    StoreList(1, {L"Calendar"});
+    StoreList(2, {L"Date", L"Tasks"});
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    {
+        const UnreadableKey refusing(HKEY_CURRENT_USER, ProfilePath(2));
+        const StoreRead bar = LoadBarProfiles();
+        EXPECT_EQ(bar.status, StoreStatus::Unreadable);
+        EXPECT_TRUE(bar.Read(0));
+        EXPECT_FALSE(bar.Read(1));
+        EXPECT_TRUE(bar.Read(2)) << "never saved: the empty profile";
+        EXPECT_EQ(g_barProfiles, (ProfileSet{ProfileList{L"Calendar"}, ProfileList{},
+                                             ProfileList{}}));
+        EXPECT_EQ(StoreReadText(bar, 1), L"Profile 2 cannot be read. Nothing was changed.");
+
+        StoreStamp seen;
+        const StoreRead edit = LoadEditProfiles(seen);
+        EXPECT_EQ(edit.status, StoreStatus::Unreadable);
+        EXPECT_EQ(StoreReadText(edit), L"Profile 2 cannot be read. Nothing was changed.");
+        EXPECT_EQ(g_editProfiles, ProfileSet{}) << "Settings reads all three or none";
+
+        g_editProfiles = {ProfileList{L"New"}, ProfileList{}, ProfileList{L"New"}};
+        EXPECT_FALSE(SaveAllProfiles());
+        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Unreadable);
+    }
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    const StoreRead read = LoadBarProfiles();
+    EXPECT_EQ(read.status, StoreStatus::Done);
+    EXPECT_EQ(g_barProfiles[1], (ProfileList{L"Date", L"Tasks"}));
+}
+
+// A save over what the editor read writes only while the store holds exactly
+// that. Whatever another program changed since, the save writes nothing and
+// says so, with what the store holds now; saved again over that, it writes.
+TEST_F(ProfileStoreTest, ASaveOverWhatWasReadWritesNothingOnceAnotherProgramChangedIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a name changed", [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today2", L"Inbox"); }},
+        {"a name added", [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Today2", L"Inbox"); }},
+        {"a value that is no name", [] { SetDword(HKEY_CURRENT_USER, ProfilePath(1), L"Foo", 1); }},
+        {"a profile created", [] { CreateKey(HKEY_CURRENT_USER, ProfilePath(2)); }},
+        {"a profile deleted", [] { RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(3).c_str()); }},
+        {"the same name in another type",
+         [] { SetRaw(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", REG_EXPAND_SZ,
+                     L"Calendar", sizeof L"Calendar"); }},
+        {"another editor's save",
+         [] {
+             const ProfileSet mine = g_editProfiles;
+             g_editProfiles = {ProfileList{L"Calendar"}, ProfileList{}, ProfileList{L"Date"}};
+             EXPECT_TRUE(SaveAllProfiles());
+             g_editProfiles = mine;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+        StoreList(1, {L"Calendar", L"Tasks"});
+        StoreList(3, {L"Date"});
+        StoreStamp seen;
+        g_editProfiles = {};
+        ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
+        g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Inbox"}, ProfileList{L"Date"}};
+        c.change();
+        const RegistryTree changed = ReadTree(HKEY_CURRENT_USER, kStore);
+        const StoreStamp read = seen;
+
+        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Changed);
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), changed);
+        EXPECT_NE(seen, read) << "the stamp is what the store holds now";
+
+        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done);
+        for (int number = 1; number <= 3; ++number)
+            EXPECT_EQ(StoredValues(number), FormatOf(g_editProfiles[number - 1]));
+    }
+}
+
+// What a save stamps is what the store then holds: saved again, and read and
+// saved again, nothing counts as changed by another program, whatever the
+// profile keys held before (names spelt in another case, values that no call
+// can name, no key, empty keys).
+TEST_F(ProfileStoreTest, AfterItsOwnSaveOrReadAnEditorFindsTheStoreUnchanged)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+    Store(1, {{L"today1", StoredName(L"A")}, {L"TODAY2", StoredName(L"B")},
+              {L"Foo", StoredName(L"C")}});
+    SetZeroNamedString(HKEY_CURRENT_USER, ProfilePath(1), std::wstring(L"Today3\0x", 8), L"Z");
+    StoreList(3, {});
+    StoreStamp seen;
+    ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
+    EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done) << "nothing changed: an unchanged save";
+    const ProfileList lists[] = {{L"B", L"A", L"D"}, {L"A"}, {}, {L"Long name", L"X"}};
+    for (const ProfileList& list : lists) {
+        SCOPED_TRACE(testing::PrintToString(list));
+        g_editProfiles = {list, ProfileList{list.rbegin(), list.rend()}, ProfileList{}};
+        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done);
+        StoreStamp reread;
+        g_editProfiles = {};
+        ASSERT_EQ(LoadEditProfiles(reread).status, StoreStatus::Done);
+        EXPECT_EQ(reread, seen);
+        EXPECT_EQ(g_editProfiles[0], list);
+    }
 }
 
 } // namespace

@@ -134,6 +134,30 @@ ReadOnlyBranch::~ReadOnlyBranch()
     }
 }
 
+UnreadableKey::UnreadableKey(HKEY root, const std::wstring& path)
+{
+    PSECURITY_DESCRIPTOR none = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P", SDDL_REVISION_1, &none,
+                                                              nullptr))
+        throw std::runtime_error("cannot build a security descriptor that grants nothing");
+    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, &m_key) != ERROR_SUCCESS) {
+        LocalFree(none);
+        throw std::runtime_error("cannot open a key to make it unreadable");
+    }
+    DWORD bytes = 0;
+    RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &bytes);
+    m_descriptor.resize(bytes);
+    RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_descriptor.data(), &bytes);
+    RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, none);
+    LocalFree(none);
+}
+
+UnreadableKey::~UnreadableKey()
+{
+    RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_descriptor.data());
+    RegCloseKey(m_key);
+}
+
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
             const void* data, DWORD bytes)
 {

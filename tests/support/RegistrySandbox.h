@@ -50,6 +50,21 @@ private:
     std::vector<Saved> m_keys;
 };
 
+// Gives one key a security descriptor that lets nobody open it, to read it or
+// for anything else, as a key that another account made for itself is; the
+// destructor gives it its own back.
+class UnreadableKey {
+public:
+    UnreadableKey(HKEY root, const std::wstring& path);
+    ~UnreadableKey();
+    UnreadableKey(const UnreadableKey&) = delete;
+    UnreadableKey& operator=(const UnreadableKey&) = delete;
+
+private:
+    HKEY m_key = nullptr;  // opened with the right to change its descriptor back
+    std::vector<BYTE> m_descriptor;
+};
+
 // Small registry helpers for arranging and checking a test's registry.
 void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
 void SetString(HKEY root, const std::wstring& path, const std::wstring& name,

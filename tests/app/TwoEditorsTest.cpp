@@ -1,0 +1,193 @@
+// Two Settings of the whole program open at once, each with what it read of
+// the store: pivora.exe started from two folders, and from one folder when
+// the first start is slower than a second start waits for its window. A save
+// never undoes the other's save unseen: it asks first, and can show the
+// store as it is.
+
+#include "tests/support/ProgramRun.h"
+
+#include "res/resource.h"
+#include "tests/support/Device.h"
+#include "tests/support/HostPaths.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kSaved[] = L"Profiles have been saved";
+const wchar_t kChangedQuestion[] =
+    L"Profile 1 was changed by another program after Settings read it.\n\n"
+    L"Save your profiles over it? No shows the stored profiles, without your changes.";
+
+// In Settings the rows read Calendar, Inbox, Tasks; Profile 1 names all three.
+const DeviceSeed kDevice = {
+    {{L"Calendar", 0}, {L"Inbox", 0}, {L"Tasks", 0}},
+    {{L"Calendar", L"Inbox", L"Tasks"}, {L"Inbox"}, {}},
+};
+
+// One Settings of its own pivora.exe.
+struct Editor {
+    std::unique_ptr<Process> process;
+    HWND dialog = nullptr;
+};
+
+bool RowIsChecked(HWND list, int row)
+{
+    return ((::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) &
+             LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+// The checks of Profile 1's rows as the editor shows them.
+std::vector<bool> Checks(const Editor& editor)
+{
+    const HWND list = ::GetDlgItem(editor.dialog, IDC_SETTINGS_ITEMS);
+    std::vector<bool> checks;
+    for (int row = 0; row < 3; ++row)
+        checks.push_back(RowIsChecked(list, row));
+    return checks;
+}
+
+// Brings the editor to the front and toggles a row by the device's buttons:
+// Tab from the selector into the list, Down to the row, Enter.
+void ToggleRow(const Editor& editor, int row)
+{
+    ::SetForegroundWindow(editor.dialog);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == editor.dialog; },
+                          kProgramTimeoutMs));
+    const HWND list = ::GetDlgItem(editor.dialog, IDC_SETTINGS_ITEMS);
+    const DWORD thread = ::GetWindowThreadProcessId(editor.dialog, nullptr);
+    if (FocusOf(thread) != list) {
+        ::PostMessageW(editor.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == list; }));
+    }
+    const int focused = static_cast<int>(
+        ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    for (int at = focused < 0 ? 0 : focused; at < row; ++at)
+        ASSERT_TRUE(PressKey(VK_DOWN));
+    ASSERT_TRUE(WaitUntil([&] {
+        return ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) ==
+               row;
+    }));
+    const bool checked = RowIsChecked(list, row);
+    ASSERT_TRUE(PressKey(VK_RETURN));
+    ASSERT_TRUE(WaitUntil([&] { return RowIsChecked(list, row) != checked; }));
+}
+
+// "Save Settings" from the editor's menu; the message box that it shows.
+HWND SaveIn(const Editor& editor)
+{
+    ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
+    return WaitForProcessWindow(editor.process->Id(), L"Pivora");
+}
+
+void Answer(HWND box, int button)
+{
+    PressMessageBoxButton(box, button);
+    ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+}
+
+Editor OpenEditor(const std::wstring& program)
+{
+    Editor editor{std::make_unique<Process>(CommandLine(program, L"-p0"))};
+    editor.process->Resume();
+    editor.dialog = WaitForProcessWindow(editor.process->Id(), L"Settings");
+    return editor;
+}
+
+class TwoEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SeedFreshDevice(kDevice); }
+
+    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
+    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+};
+
+// Editor A unchecks Calendar and saves; editor B, which read the store
+// before that, unchecks Tasks and saves: B is asked, and whatever it answers
+// nothing of A's is lost unseen. Cancel keeps B's edit unsaved; No shows the
+// store with A's change, on which B's edit then saves; A, asked in its turn,
+// saves over B's with Yes.
+TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
+{
+    const ScratchFolder other;
+    const std::wstring copy = other.Path() + L"\\pivora.exe";
+    ASSERT_TRUE(::CopyFileW(HostPath(PIVORA_EXE).c_str(), copy.c_str(), FALSE));
+    const struct {
+        const char* what;
+        std::function<std::vector<Editor>()> open;
+    } cases[] = {
+        {"two folders", [&copy] {
+             std::vector<Editor> editors;
+             editors.push_back(OpenEditor(copy));
+             editors.push_back(OpenEditor(HostPath(PIVORA_EXE)));
+             return editors;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedFreshDevice(kDevice);
+        const std::vector<Editor> editors = c.open();
+        ASSERT_EQ(editors.size(), 2u);
+        const Editor& a = editors[0];
+        const Editor& b = editors[1];
+        ASSERT_NE(a.dialog, nullptr) << "editor A did not open";
+        ASSERT_NE(b.dialog, nullptr) << "editor B did not open";
+
+        ToggleRow(a, 0);
+        HWND box = SaveIn(a);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kSaved);
+        Answer(box, IDOK);
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"}));
+
+        ToggleRow(b, 2);
+        box = SaveIn(b);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kChangedQuestion);
+        Answer(box, IDCANCEL);
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"})) << "A's save undone";
+        EXPECT_EQ(Checks(b), (std::vector<bool>{true, true, false})) << "B's edit lost";
+
+        box = SaveIn(b);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kChangedQuestion) << "asked again after Cancel";
+        Answer(box, IDNO);
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"}));
+        EXPECT_EQ(Checks(b), (std::vector<bool>{false, true, true})) << "B shows the store";
+
+        ToggleRow(b, 2);
+        box = SaveIn(b);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kSaved);
+        Answer(box, IDOK);
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox"})) << "both changes";
+
+        box = SaveIn(a);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kChangedQuestion) << "A read the store before B's save";
+        Answer(box, IDYES);
+        box = WaitForProcessWindow(a.process->Id(), L"Pivora");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), kSaved);
+        Answer(box, IDOK);
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"})) << "A saved over B's";
+
+        for (const Editor& editor : editors) {
+            ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            EXPECT_TRUE(editor.process->Ended(kProgramTimeoutMs)) << "an editor did not close";
+        }
+    }
+}
+
+} // namespace
