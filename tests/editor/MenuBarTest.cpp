@@ -1,5 +1,6 @@
 // The Settings dialog's menu bar: the buttons that its initialisation puts
-// there, its size on the screen of this run, and a tap on "Close".
+// there, the rows above it, and a tap on "Close". The bar's own size and
+// buttons are the layer's (tests/platform/MenuBarTest.cpp).
 
 #include "tests/editor/SettingsSession.h"
 
@@ -11,67 +12,7 @@
 
 #include <commctrl.h>
 
-#include <map>
-
 namespace {
-
-bool Contains(const RECT& outer, const RECT& inner)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
-::testing::AssertionResult Inside(const char* innerText, const char* outerText, const RECT& inner,
-                                  const RECT& outer)
-{
-    if (Contains(outer, inner))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << innerText << " {" << inner.left << ", " << inner.top << ", " << inner.right << ", "
-           << inner.bottom << "} reaches out of " << outerText << " {" << outer.left << ", "
-           << outer.top << ", " << outer.right << ", " << outer.bottom << "}";
-}
-
-// The device's menu bar: 26 pixels high on a QVGA screen, 52 on a VGA one.
-TEST(MenuBarTest, IsAsHighAsTheDevicesWithWholeButtonsInside)
-{
-    const std::map<int, int> barHeights = {{96, 26}, {192, 52}};
-    ASSERT_EQ(ScreenDpi(), ExpectedScreenDpi()) << "the screen this run was started for";
-    ASSERT_TRUE(barHeights.contains(ScreenDpi()));
-
-    RegistrySandbox registry;
-    SettingsSession session;
-    ASSERT_TRUE(session.Open());
-    const RECT bar = WindowRect(session.MenuBarWindow());
-    EXPECT_EQ(bar.bottom - bar.top, barHeights.at(ScreenDpi()));
-
-    const HWND toolbar = session.Toolbar();
-    const RECT inside = ScreenClientRect(session.MenuBarWindow());
-    EXPECT_PRED_FORMAT2(Inside, WindowRect(toolbar), inside);
-    const HDC dc = ::GetDC(toolbar);
-    const HGDIOBJ font = ::SelectObject(
-        dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(toolbar, WM_GETFONT, 0, 0)));
-    for (int position = 0; position < 2; ++position) {
-        SCOPED_TRACE("position " + std::to_string(position));
-        RECT button{};
-        ASSERT_TRUE(::SendMessageW(toolbar, TB_GETITEMRECT, position,
-                                   reinterpret_cast<LPARAM>(&button)));
-        ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&button), 2);
-        EXPECT_PRED_FORMAT2(Inside, button, inside);
-
-        // The whole caption fits on its button.
-        TBBUTTON shown{};
-        ::SendMessageW(toolbar, TB_GETBUTTON, position, reinterpret_cast<LPARAM>(&shown));
-        wchar_t text[64] = L"";
-        ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, shown.idCommand, reinterpret_cast<LPARAM>(text));
-        SIZE caption{};
-        ::GetTextExtentPoint32W(dc, text, lstrlenW(text), &caption);
-        EXPECT_GE(button.right - button.left, caption.cx);
-        EXPECT_GE(button.bottom - button.top, caption.cy);
-    }
-    ::SelectObject(dc, font);
-    ::ReleaseDC(toolbar, dc);
-}
 
 // More items than fit: the list's rows end above the bar, the last whole row too.
 TEST(MenuBarTest, SettingsRowsEndAboveIt)

@@ -173,74 +173,22 @@ ShownMessage SettingsSession::AnswerMessageBox() const
     return shown;
 }
 
-namespace {
-
-// A toolbar takes a tap in its client coordinates.
-LPARAM ButtonCentre(HWND toolbar, int command)
-{
-    RECT button{};
-    ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
-    return MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-}
-
-HMENU PopupMenu(HWND popup)
-{
-    return reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
-}
-
-} // namespace
-
 void SettingsSession::TapMenuBarButton(int command) const
 {
-    const HWND toolbar = Toolbar();
-    const LPARAM at = ButtonCentre(toolbar, command);
-    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
+    TapToolbarButton(Toolbar(), command);
 }
 
-// A drop-down opens on the press, and its menu would drop a release that is
-// already queued: the release follows once the menu runs.
 HWND SettingsSession::OpenMenu() const
 {
-    const HWND toolbar = Toolbar();
-    const LPARAM at = ButtonCentre(toolbar, ID_MENU);
-    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    HWND popup = nullptr;
-    if (!WaitUntil([&] { return (popup = FindThreadWindow(ThreadId(), L"#32768")) != nullptr; }))
-        return nullptr;
-    ::SendMessageW(popup, WM_NULL, 0, 0);
-    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
-    ::SendMessageW(popup, WM_NULL, 0, 0);
-    return popup;
+    return OpenToolbarDropDown(Toolbar(), ID_MENU);
 }
 
 Names SettingsSession::MenuItems(HWND popup)
 {
-    const HMENU menu = PopupMenu(popup);
-    Names items;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = L"";
-        ::GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
-        const bool separator = (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
-        items.push_back(separator ? L"-" : text);
-    }
-    return items;
+    return PopupMenuItems(popup);
 }
 
-// A menu that tracks the mouse reads a tap's place from lParam, in screen
-// coordinates.
 void SettingsSession::ChooseMenuItem(HWND popup, UINT command)
 {
-    const HMENU menu = PopupMenu(popup);
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        if (::GetMenuItemID(menu, i) != command)
-            continue;
-        RECT item{};
-        ::GetMenuItemRect(nullptr, menu, i, &item);
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        ::PostMessageW(popup, WM_MOUSEMOVE, 0, at);
-        ::PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageW(popup, WM_LBUTTONUP, 0, at);
-        return;
-    }
+    ChoosePopupMenuItem(popup, command);
 }

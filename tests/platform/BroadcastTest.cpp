@@ -2,6 +2,7 @@
 #include "platform/Thread.h"
 
 #include "tests/support/FailingAllocations.h"
+#include "tests/support/TestWindows.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -17,99 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A message of the tests' own, which every other window passes to its default handling.
-UINT TestMessage()
-{
-    static const UINT message = ::RegisterWindowMessageW(L"PivoraTestBroadcast");
-    return message;
-}
-
-constexpr WPARAM kTestWParam = 0x5A;
-
-// How a test window's thread behaves around the broadcast.
-struct Behaviour {
-    DWORD handleMs = 0;     // the time its handler takes
-    DWORD busyMs = 0;       // how long its thread takes no message once the window exists
-    bool hold = false;      // whether its thread then takes none until Free
-};
-
-// A hidden top-level window on a thread of its own, which counts the test
-// message as its handler receives it and as it finishes it.
-class TestWindow {
-public:
-    explicit TestWindow(Behaviour behaviour) : m_behaviour(behaviour)
-    {
-        std::atomic<bool> ready{false};
-        m_thread.emplace([this, &ready] {
-            m_threadId = ::GetCurrentThreadId();
-            m_window = ::CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                         nullptr, ::GetModuleHandleW(nullptr), this);
-            ready = true;
-            if (m_behaviour.busyMs > 0)
-                ::Sleep(m_behaviour.busyMs);
-            if (m_behaviour.hold)
-                ::WaitForSingleObject(m_free, INFINITE);
-            MSG message;
-            while (::GetMessageW(&message, nullptr, 0, 0) > 0)
-                ::DispatchMessageW(&message);
-            ::DestroyWindow(m_window);
-        });
-        while (!ready)
-            std::this_thread::yield();
-    }
-    ~TestWindow()
-    {
-        Free();
-        ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-        m_thread.reset();
-        ::CloseHandle(m_free);
-    }
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    void Free() { ::SetEvent(m_free); }
-    HWND Handle() const { return m_window; }
-    int Received() const { return m_received; }
-    int Handled() const { return m_handled; }
-
-private:
-    static const wchar_t* ClassName()
-    {
-        static const ATOM atom = [] {
-            WNDCLASSW windowClass{};
-            windowClass.lpfnWndProc = Procedure;
-            windowClass.hInstance = ::GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = L"PivoraTestBroadcastWindow";
-            return ::RegisterClassW(&windowClass);
-        }();
-        return MAKEINTATOM(atom);
-    }
-
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            ::SetWindowLongPtrW(window, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(
-                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (message == TestMessage() && wParam == kTestWParam && self) {
-            ++self->m_received;
-            ::Sleep(self->m_behaviour.handleMs);
-            ++self->m_handled;
-            return 0;
-        }
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    const Behaviour m_behaviour;
-    HANDLE m_free = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<int> m_received{0};
-    std::atomic<int> m_handled{0};
-    HWND m_window = nullptr;
-    DWORD m_threadId = 0;
-    std::optional<CJoinedThread> m_thread;
-};
 
 void Broadcast(DWORD waitMs, DWORD deliverMs)
 {
@@ -199,7 +107,7 @@ TEST(BroadcastWithin, ABoundedPoolOfSendersServesManyWindows)
     constexpr int kWindows = 100;
     std::vector<std::unique_ptr<TestWindow>> windows;
     for (int i = 0; i < kWindows; ++i)
-        windows.push_back(std::make_unique<TestWindow>(Behaviour{.handleMs = 300}));
+        windows.push_back(std::make_unique<TestWindow>(TestWindowBehaviour{.handleMs = 300}));
     const int before = ThreadsOfThisProcess();
 
     std::atomic<bool> sending{true};

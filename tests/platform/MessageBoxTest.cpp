@@ -14,12 +14,6 @@
 
 namespace {
 
-bool Inside(const RECT& inner, const RECT& outer)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
 // Out of memory while the box is fitted, it shows as the system laid it out
 // and answers as always; the process goes on, and the next box is fitted
 // inside the work area again.
@@ -43,7 +37,8 @@ TEST(AfxMessageBox, OutOfMemoryWhileItIsFittedTheBoxStillShowsAndTheNextFits)
     ASSERT_TRUE(WaitUntil([&] { return answers[0].load() != 0; }));
     const HWND fitted = WaitForMessageBox(ui.Id());
     ASSERT_NE(fitted, nullptr) << "the next box did not show";
-    EXPECT_TRUE(Inside(WindowRect(fitted), WorkAreaOf(fitted))) << "the next box was not fitted";
+    EXPECT_PRED_FORMAT2(IsInside, WindowRect(fitted), WorkAreaOf(fitted))
+        << "the next box was not fitted";
     CloseMessageBox(fitted);
     ui.Join();
     EXPECT_GE(failures, 1u) << "fitting the box allocated nothing";

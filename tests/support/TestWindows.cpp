@@ -94,3 +94,66 @@ HungWindow::~HungWindow()
     m_thread.reset();
     ::CloseHandle(m_release);
 }
+
+UINT TestMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"PivoraTestBroadcast");
+    return message;
+}
+
+TestWindow::TestWindow(TestWindowBehaviour behaviour) : m_behaviour(behaviour)
+{
+    std::atomic<bool> ready{false};
+    m_thread.emplace([this, &ready] {
+        m_threadId = ::GetCurrentThreadId();
+        m_window = ::CreateWindowExW(0, ClassName(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                     nullptr, ::GetModuleHandleW(nullptr), this);
+        ready = true;
+        if (m_behaviour.busyMs > 0)
+            ::Sleep(m_behaviour.busyMs);
+        if (m_behaviour.hold)
+            ::WaitForSingleObject(m_free, INFINITE);
+        MSG message;
+        while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+            ::DispatchMessageW(&message);
+        ::DestroyWindow(m_window);
+    });
+    while (!ready)
+        ::SwitchToThread();
+}
+
+TestWindow::~TestWindow()
+{
+    Free();
+    ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+    m_thread.reset();
+    ::CloseHandle(m_free);
+}
+
+const wchar_t* TestWindow::ClassName()
+{
+    static const ATOM atom = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"PivoraTestBroadcastWindow";
+        return ::RegisterClassW(&windowClass);
+    }();
+    return MAKEINTATOM(atom);
+}
+
+LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(
+                                reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == TestMessage() && wParam == kTestWParam && self) {
+        ++self->m_received;
+        ::Sleep(self->m_behaviour.handleMs);
+        ++self->m_handled;
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}

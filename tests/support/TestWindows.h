@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,5 +55,45 @@ public:
 
 private:
     HANDLE m_release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::optional<CJoinedThread> m_thread;
+};
+
+// A message of the tests' own, which every other window passes to its
+// default handling, and the wParam that a TestWindow counts it with.
+UINT TestMessage();
+inline constexpr WPARAM kTestWParam = 0x5A;
+
+// How a TestWindow's thread behaves around a broadcast.
+struct TestWindowBehaviour {
+    DWORD handleMs = 0;  // the time its handler takes
+    DWORD busyMs = 0;    // how long its thread takes no message once the window exists
+    bool hold = false;   // whether its thread then takes none until Free
+};
+
+// A hidden top-level window on a thread of its own, which counts the test
+// message (TestMessage, kTestWParam) as its handler receives it and as it
+// finishes it.
+class TestWindow {
+public:
+    explicit TestWindow(TestWindowBehaviour behaviour);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    void Free() { ::SetEvent(m_free); }
+    HWND Handle() const { return m_window; }
+    int Received() const { return m_received; }
+    int Handled() const { return m_handled; }
+
+private:
+    static const wchar_t* ClassName();
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    const TestWindowBehaviour m_behaviour;
+    HANDLE m_free = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> m_received{0};
+    std::atomic<int> m_handled{0};
+    HWND m_window = nullptr;
+    DWORD m_threadId = 0;
     std::optional<CJoinedThread> m_thread;
 };

@@ -1,7 +1,9 @@
 #include "tests/support/Ui.h"
 
 #include "platform/Metrics.h"
+#include "platform/Wnd.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 UiThread::UiThread(std::function<void()> body)
 {
@@ -294,6 +297,23 @@ RECT ChildRect(HWND control)
     return rect;
 }
 
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+::testing::AssertionResult IsInside(const char* innerText, const char* outerText,
+                                    const RECT& inner, const RECT& outer)
+{
+    if (Inside(inner, outer))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << innerText << " {" << inner.left << ", " << inner.top << ", " << inner.right << ", "
+           << inner.bottom << "} reaches out of " << outerText << " {" << outer.left << ", "
+           << outer.top << ", " << outer.right << ", " << outer.bottom << "}";
+}
+
 namespace {
 
 // Wine tells the windows only when the change is also to be stored.
@@ -314,4 +334,138 @@ WorkAreaChange::~WorkAreaChange()
 {
     if (m_changed)
         SetWorkArea(m_previous);
+}
+
+RECT DeviceScreenArea()
+{
+    const int scale = ExpectedScreenDpi() / 96;
+    return {0, 0, 240 * scale, 320 * scale};
+}
+
+SIZE DrawnTextSize(HWND text)
+{
+    const std::wstring content = CWnd(text).GetWindowText();
+    RECT rect{};
+    ::GetClientRect(text, &rect);
+    UINT format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT;
+    const LONG style = ::GetWindowLongW(text, GWL_STYLE);
+    if (style & SS_EDITCONTROL)
+        format |= DT_EDITCONTROL;
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    const HDC dc = ::GetDC(text);
+    const HGDIOBJ font =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, content.c_str(), -1, &rect, format);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(text, dc);
+    return {rect.right, rect.bottom};
+}
+
+void ExpectMessageBoxFits(HWND box, const RECT& area, const std::wstring& text)
+{
+    RECT window{}, client{};
+    ::GetWindowRect(box, &window);
+    ::GetClientRect(box, &client);
+    EXPECT_TRUE(Inside(window, area)) << "the box lies at " << window.left << "," << window.top
+                                      << " to " << window.right << "," << window.bottom;
+    const HWND label = ::GetDlgItem(box, 0xFFFF);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(MessageBoxText(box), text);
+    const RECT labelRect = ChildRect(label);
+    EXPECT_TRUE(Inside(labelRect, client)) << "the text lies outside the box";
+    RECT labelClient{};
+    ::GetClientRect(label, &labelClient);
+    const SIZE drawn = DrawnTextSize(label);
+    EXPECT_LE(drawn.cx, labelClient.right) << "the text is cut at the right";
+    EXPECT_LE(drawn.cy, labelClient.bottom) << "the text is cut at the bottom";
+
+    std::vector<RECT> buttons;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = L"";
+        ::GetClassNameW(child, className, 16);
+        if (std::wstring(className) == L"Button")
+            buttons.push_back(ChildRect(child));
+    }
+    ASSERT_FALSE(buttons.empty());
+    for (size_t at = 0; at < buttons.size(); ++at) {
+        EXPECT_TRUE(Inside(buttons[at], client)) << "button " << at << " lies outside the box";
+        EXPECT_GE(buttons[at].top, labelRect.bottom) << "button " << at << " covers the text";
+        for (size_t other = at + 1; other < buttons.size(); ++other) {
+            RECT overlap{};
+            EXPECT_FALSE(::IntersectRect(&overlap, &buttons[at], &buttons[other]))
+                << "buttons " << at << " and " << other << " overlap";
+        }
+    }
+}
+
+namespace {
+
+// A toolbar takes a tap in its client coordinates.
+LPARAM ButtonCentre(HWND toolbar, int command)
+{
+    RECT button{};
+    ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    return MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+}
+
+HMENU PopupMenu(HWND popup)
+{
+    return reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+}
+
+} // namespace
+
+void TapToolbarButton(HWND toolbar, int command)
+{
+    const LPARAM at = ButtonCentre(toolbar, command);
+    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
+}
+
+// A drop-down opens on the press, and its menu would drop a release that is
+// already queued: the release follows once the menu runs.
+HWND OpenToolbarDropDown(HWND toolbar, int command)
+{
+    const LPARAM at = ButtonCentre(toolbar, command);
+    const DWORD thread = ::GetWindowThreadProcessId(toolbar, nullptr);
+    ::PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    HWND popup = nullptr;
+    if (!WaitUntil([&] { return (popup = FindThreadWindow(thread, L"#32768")) != nullptr; }))
+        return nullptr;
+    ::SendMessageW(popup, WM_NULL, 0, 0);
+    ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
+    ::SendMessageW(popup, WM_NULL, 0, 0);
+    return popup;
+}
+
+std::vector<std::wstring> PopupMenuItems(HWND popup)
+{
+    const HMENU menu = PopupMenu(popup);
+    std::vector<std::wstring> items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = L"";
+        ::GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+        const bool separator = (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        items.push_back(separator ? L"-" : text);
+    }
+    return items;
+}
+
+// A menu that tracks the mouse reads a tap's place from lParam, in screen
+// coordinates.
+void ChoosePopupMenuItem(HWND popup, UINT command)
+{
+    const HMENU menu = PopupMenu(popup);
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (::GetMenuItemID(menu, i) != command)
+            continue;
+        RECT item{};
+        ::GetMenuItemRect(nullptr, menu, i, &item);
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        ::PostMessageW(popup, WM_MOUSEMOVE, 0, at);
+        ::PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(popup, WM_LBUTTONUP, 0, at);
+        return;
+    }
 }

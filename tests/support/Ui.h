@@ -4,12 +4,14 @@
 
 #include "platform/Thread.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Runs body on a new thread, the dialogs' user-interface thread; joins it.
 // Throws when the thread cannot be started.
@@ -74,6 +76,17 @@ struct ShownMessage {
 // Reads the box, then answers it with its OK button.
 ShownMessage AnswerMessageBox(HWND box);
 
+// A toolbar's button for command (a menu bar's), tapped: a press and a
+// release on it, posted.
+void TapToolbarButton(HWND toolbar, int command);
+// Taps the drop-down button for command; its pop-up menu window once it is
+// open, or null.
+HWND OpenToolbarDropDown(HWND toolbar, int command);
+// An open pop-up's items in order: their texts, a separator as "-".
+std::vector<std::wstring> PopupMenuItems(HWND popup);
+// Taps the open pop-up's item for command.
+void ChoosePopupMenuItem(HWND popup, UINT command);
+
 // Chooses entry index (-1: none) of the dialog's combo box as a tap in its
 // drop-down list does: the selection, then CBN_SELCHANGE to the dialog.
 void ChooseComboEntry(HWND dialog, int comboId, int index);
@@ -108,6 +121,11 @@ RECT ClientRect(HWND window);
 RECT ScreenClientRect(HWND window);
 // A control's outer rectangle in its dialog's client coordinates.
 RECT ChildRect(HWND control);
+// Whether inner lies wholly inside outer. IsInside, for EXPECT_PRED_FORMAT2,
+// also prints both when it does not.
+bool Inside(const RECT& inner, const RECT& outer);
+::testing::AssertionResult IsInside(const char* innerText, const char* outerText,
+                                    const RECT& inner, const RECT& outer);
 
 // Sets the work area for its lifetime and tells every window, as the shell
 // does when a panel of its own comes or goes. The work area belongs to the
@@ -125,3 +143,16 @@ private:
     RECT m_previous;
     bool m_changed = false;
 };
+
+// The device's screen of this run as a work area: 240x320 points, the menu
+// bar's height left out, at ExpectedScreenDpi.
+RECT DeviceScreenArea();
+
+// The size that a text control's text takes as the control draws it,
+// wrapped at the control's width.
+SIZE DrawnTextSize(HWND text);
+
+// What a user would see wrong with a message box (the text of `text`) on
+// area: the box reaching out of it, its text cut or outside the box, its
+// buttons outside the box, over the text or over one another.
+void ExpectMessageBoxFits(HWND box, const RECT& area, const std::wstring& text);
