@@ -3,6 +3,7 @@
 #include "platform/WaitIndicator.h"
 
 #include "platform/Metrics.h"
+#include "platform/Thread.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,40 @@ TEST(WaitIndicator, AWaitThatEndsBeforeItsDelayShowsNoPicture)
             indicator->Hide();
         }
     }
+}
+
+// The wait state that other threads hand over shows on the indicator's own
+// thread, in the order of the calls, once that thread handles messages: the
+// picture after its delay, and gone at the wait's end; a wait that has ended
+// before its beginning is handled shows none. Closed, it takes no state.
+TEST(WaitIndicator, AWaitOfOtherThreadsShowsOnTheIndicatorsThread)
+{
+    constexpr UINT kDelayMs = 50;
+    CWaitIndicator indicator;
+    indicator.Open();
+    const auto onAnotherThread = [](const std::function<void()>& work) {
+        const CJoinedThread other(work);
+    };
+
+    onAnotherThread([&] { EXPECT_TRUE(indicator.SetWaitState(true, kDelayMs)); });
+    EXPECT_EQ(ShownIndicator(), nullptr) << "shown before the thread handled a message";
+    ASSERT_TRUE(HandleMessagesUntil([] { return ShownIndicator() != nullptr; }, 10000))
+        << "the wait of another thread showed no picture";
+    onAnotherThread([&] { EXPECT_TRUE(indicator.SetWaitState(false, kDelayMs)); });
+    EXPECT_TRUE(HandleMessagesUntil([] { return ShownIndicator() == nullptr; }, 10000))
+        << "the end of the wait left the picture up";
+
+    onAnotherThread([&] {
+        indicator.SetWaitState(true, kDelayMs);
+        indicator.SetWaitState(false, kDelayMs);
+    });
+    HandleMessagesFor(kDelayMs * 4);
+    EXPECT_EQ(ShownIndicator(), nullptr) << "a wait that had ended showed its picture";
+
+    indicator.Close();
+    onAnotherThread([&] { EXPECT_FALSE(indicator.SetWaitState(true, kDelayMs)); });
+    HandleMessagesFor(kDelayMs * 4);
+    EXPECT_EQ(ShownIndicator(), nullptr);
 }
 
 TEST(WaitIndicator, GoesWithItsOwnerOnItsThread)
