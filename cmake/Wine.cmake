@@ -14,19 +14,20 @@ endif()
 get_filename_component(_wine_dir ${PIVORA_WINE} DIRECTORY)
 find_program(WINESERVER wineserver PATHS ${_wine_dir} NO_DEFAULT_PATH REQUIRED)
 
-# pivora_wine_prefix(TARGET DPI [X11]): a prefix at DPI dots per inch, made by
-# target TARGET in the build folder, with its run script wine-run.sh and its
-# server script wine-server.sh beside it, named after it (wineprefix-192dpi:
-# wine-run-192dpi.sh). The prefixes run windows on Wine's null display
-# driver: headless and fast. A process takes the dots per inch from its
-# prefix when it starts, so each screen the tests run on has a prefix, and a
-# wineserver, of its own. With X11, the prefix draws through Wine's X11
-# driver, the demo's, on a virtual screen of a VGA device's size (Xvfb) that
-# its server script starts and ends with the wineserver, inside a virtual
-# desktop of Wine's of the same size, whose display modes include smaller
-# ones (wine-prefix.sh x11-desktop).
+# pivora_wine_prefix(TARGET DPI [X11] [FROM BASE]): a prefix at DPI dots per
+# inch, made by target TARGET in the build folder, with its run script
+# wine-run.sh and its server script wine-server.sh beside it, named after it
+# (wineprefix-192dpi: wine-run-192dpi.sh). The prefixes run windows on Wine's
+# null display driver: headless and fast. A process takes the dots per inch
+# from its prefix when it starts, so each screen the tests run on has a
+# prefix, and a wineserver, of its own. With X11, the prefix draws through
+# Wine's X11 driver, the demo's, on a virtual screen of a VGA device's size
+# (Xvfb) that its server script starts and ends with the wineserver, inside a
+# virtual desktop of Wine's of the same size, whose display modes include
+# smaller ones (wine-prefix.sh x11-desktop). FROM makes the prefix from a copy
+# of prefix BASE (wine-prefix-copy.sh), in place of a Wine start-up of its own.
 function(pivora_wine_prefix target dpi)
-    cmake_parse_arguments(PREFIX "X11" "" "" ${ARGN})
+    cmake_parse_arguments(PREFIX "X11" "FROM" "" ${ARGN})
     set(driver null)
     if(PREFIX_X11)
         set(driver x11-desktop)
@@ -37,15 +38,27 @@ function(pivora_wine_prefix target dpi)
     # The stamp lies outside the prefix: the build deletes a custom command's
     # output when the command changes, and a prefix must not lose a file.
     set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
+    set(copy "")
+    set(base_stamp "")
+    if(PREFIX_FROM)
+        set(copy COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
+            ${CMAKE_BINARY_DIR}/${PREFIX_FROM} ${prefix})
+        get_property(base_stamp GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${PREFIX_FROM})
+    endif()
     add_custom_command(OUTPUT ${stamp}
+        ${copy}
         COMMAND ${CMAKE_COMMAND} -E env WINEARCH=${PIVORA_WINEARCH}
             ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
             ${PIVORA_WINE} ${prefix} ${driver} ${dpi}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix.sh
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh ${base_stamp}
         COMMENT "Creating the Wine prefix for the tests at ${dpi} dpi"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${stamp})
+    if(PREFIX_FROM)
+        add_dependencies(${target} ${PREFIX_FROM})
+    endif()
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${target} ${stamp})
 endfunction()
 
@@ -94,6 +107,6 @@ function(_pivora_wine_scripts target prefix folder driver)
 endfunction()
 
 pivora_wine_prefix(wineprefix 96)
-pivora_wine_prefix(wineprefix-192dpi 192)
-pivora_wine_prefix(wineprefix-x11 192 X11)
+pivora_wine_prefix(wineprefix-192dpi 192 FROM wineprefix)
+pivora_wine_prefix(wineprefix-x11 192 X11 FROM wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)

@@ -2,11 +2,12 @@
 # wine-prefix-copy.sh TEMPLATE PREFIX
 # Makes PREFIX a Wine prefix of its own as a copy of TEMPLATE, a whole prefix
 # that wine-prefix.sh made and whose session has ended: the same loader, dots
-# per inch and display driver. The system's libraries (system32, syswow64,
-# winsxs: about 1.2 GB, which Wine only reads) are hard links to the
+# per inch and display driver. The system's libraries and program folders
+# (about 1.2 GB at x86-64, which Wine only reads) are hard links to the
 # template's; the registry, the users' folders and everything else are
-# copies of their own. The wineserver of PREFIX, and so its desktop, display
-# modes and registry, are its own. A PREFIX already there is made anew.
+# copies of their own, about 10 MB. The wineserver of PREFIX, and so its
+# desktop, display modes and registry, are its own. A PREFIX already there is
+# made anew.
 set -eu
 usage() { echo "usage: cmake/wine-prefix-copy.sh TEMPLATE PREFIX" >&2; exit 2; }
 [ $# -eq 2 ] || usage
@@ -20,19 +21,23 @@ case "$template" in /?*) ;; *) usage ;; esac
     echo "wine-prefix-copy.sh: $template is not a whole Wine prefix" >&2
     exit 1
 }
-libraries="system32 syswow64 winsxs"
+# One folder a line.
+linked="drive_c/windows/system32
+drive_c/windows/syswow64
+drive_c/windows/winsxs
+drive_c/windows/globalization
+drive_c/windows/resources
+drive_c/Program Files
+drive_c/Program Files (x86)"
 rm -rf "$prefix" "$prefix.new"
 mkdir -p "$prefix.new"
 # The template's "wineserver" file names its running server's resources: the
 # copy's server writes its own.
-excludes="--exclude=./wineserver"
-for folder in $libraries; do
-    excludes="$excludes --exclude=./drive_c/windows/$folder"
-done
-# shellcheck disable=SC2086
-tar -C "$template" $excludes -cf - . | tar -C "$prefix.new" -xf -
-for folder in $libraries; do
-    [ ! -d "$template/drive_c/windows/$folder" ] ||
-        cp -al "$template/drive_c/windows/$folder" "$prefix.new/drive_c/windows/"
+echo ./wineserver >"$prefix.new/.excluded"
+echo "$linked" | sed 's|^|./|' >>"$prefix.new/.excluded"
+tar -C "$template" -X "$prefix.new/.excluded" -cf - . | tar -C "$prefix.new" -xf -
+rm "$prefix.new/.excluded"
+echo "$linked" | while IFS= read -r folder; do
+    [ ! -d "$template/$folder" ] || cp -al "$template/$folder" "$prefix.new/$(dirname "$folder")/"
 done
 mv "$prefix.new" "$prefix"
