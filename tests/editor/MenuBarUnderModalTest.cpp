@@ -31,16 +31,6 @@ LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The centre of the menu bar's button for command, in screen coordinates.
-POINT ButtonOnScreen(HWND toolbar, int command)
-{
-    RECT button{};
-    ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
-    POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-    ::ClientToScreen(toolbar, &centre);
-    return centre;
-}
-
 class MenuBarUnderModalTest : public ScratchStartMenuTest {
 protected:
     void SetUp() override
@@ -90,7 +80,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
 
         const HWND toolbar = session.Toolbar();
         for (int button : {ID_MENU, IDCANCEL}) {
-            ASSERT_TRUE(TapScreen(ButtonOnScreen(toolbar, button)));
+            ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, button)));
             ::SendMessageW(session.MenuBarWindow(), WM_NULL, 0, 0);
             ::Sleep(150);
             ::SendMessageW(child, WM_NULL, 0, 0);
@@ -106,7 +96,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         EXPECT_TRUE(session.Running()) << "Close did not end the dialog behind the child";
 
         // The bar works again: a tap on Close ends the run.
-        ASSERT_TRUE(TapScreen(ButtonOnScreen(toolbar, IDCANCEL)));
+        ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, IDCANCEL)));
         EXPECT_TRUE(WaitUntil([&] { return !session.Running(); }));
         EXPECT_EQ(session.Wait(), IDCANCEL);
         ::UnhookWindowsHookEx(hook);

@@ -6,6 +6,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/MenuBar.h"
+#include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "tests/support/Ui.h"
 
@@ -29,6 +30,8 @@ public:
 
     std::atomic<bool> m_loaded{false};
     std::atomic<int> m_chosen{0};
+    // Whether "First" shows a message box, a modal child of the dialog.
+    bool m_boxOnFirst = false;
 
 protected:
     BOOL OnInitDialog() override
@@ -55,9 +58,27 @@ protected:
     }
 
 private:
-    void OnFirst() { m_chosen = ID_LAYER_FIRST; }
+    void OnFirst()
+    {
+        m_chosen = ID_LAYER_FIRST;
+        if (m_boxOnFirst)
+            AfxMessageBox(L"A modal child", MB_OK);
+    }
     void OnSecond() { m_chosen = ID_LAYER_SECOND; }
 };
+
+// The commands that reach the test dialog's queue, seen from its thread.
+std::atomic<HWND> g_dialog{nullptr};
+std::atomic<int> g_commands{0};
+
+LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == g_dialog &&
+        msg->message == WM_COMMAND)
+        ++g_commands;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // The bar's toolbar: the one child of the bar's window.
 HWND ToolbarOf(const CDialog& dialog)
@@ -207,6 +228,46 @@ TEST(MenuBar, ATapSendsTheButtonsCommandOrTheDropDownsChosenItem)
         });
         EXPECT_EQ(result, IDCANCEL) << "Close did not end the run";
     }
+}
+
+// While a modal child of the dialog is up (a message box), a real tap on
+// the bar opens nothing and sends nothing, as on a disabled window; once the
+// child has closed, the bar works again. Real taps reach whatever window is
+// on top: these tests run alone.
+TEST(MenuBar, TakesNoTapWhileAModalChildIsUpAndWorksAfterIt)
+{
+    MenuBarDialog dialog;
+    dialog.m_boxOnFirst = true;
+    g_commands = 0;
+    const INT_PTR result = RunShown(dialog, [&](DWORD thread) {
+        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
+        g_dialog = dialog.m_hWnd;
+        const HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountCommands, nullptr, thread);
+        ASSERT_NE(hook, nullptr);
+        ::PostMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_LAYER_FIRST, 0), 0);
+        const HWND box = WaitForMessageBox(thread);
+        ASSERT_NE(box, nullptr);
+        g_commands = 0;
+
+        const HWND toolbar = ToolbarOf(dialog);
+        for (int button : {ID_LAYER_MENU, IDCANCEL}) {
+            ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, button)));
+            ::SendMessageW(dialog.MenuBar().GetSafeHwnd(), WM_NULL, 0, 0);
+            ::Sleep(150);
+            ::SendMessageW(box, WM_NULL, 0, 0);
+            EXPECT_EQ(FindThreadWindow(thread, L"#32768"), nullptr)
+                << "a tap on button " << button << " opened a menu";
+        }
+        EXPECT_EQ(g_commands, 0) << "commands that reached the dialog";
+        EXPECT_TRUE(::IsWindowVisible(box));
+
+        CloseMessageBox(box);
+        ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+        ::UnhookWindowsHookEx(hook);
+        g_dialog = nullptr;
+        ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, IDCANCEL)));
+    });
+    EXPECT_EQ(result, IDCANCEL) << "a tap on Close after the child did not end the run";
 }
 
 // A resource that is missing, or a bar without a window, loads nothing.

@@ -416,6 +416,14 @@ HMENU PopupMenu(HWND popup)
 
 } // namespace
 
+POINT ToolbarButtonOnScreen(HWND toolbar, int command)
+{
+    const LPARAM at = ButtonCentre(toolbar, command);
+    POINT centre{LOWORD(at), HIWORD(at)};
+    ::ClientToScreen(toolbar, &centre);
+    return centre;
+}
+
 void TapToolbarButton(HWND toolbar, int command)
 {
     const LPARAM at = ButtonCentre(toolbar, command);

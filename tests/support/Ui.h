@@ -76,6 +76,8 @@ struct ShownMessage {
 // Reads the box, then answers it with its OK button.
 ShownMessage AnswerMessageBox(HWND box);
 
+// The centre of a toolbar's button for command, in screen coordinates.
+POINT ToolbarButtonOnScreen(HWND toolbar, int command);
 // A toolbar's button for command (a menu bar's), tapped: a press and a
 // release on it, posted.
 void TapToolbarButton(HWND toolbar, int command);
