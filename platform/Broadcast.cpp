@@ -2,8 +2,8 @@
 
 #include "platform/ExclusiveLock.h"
 #include "platform/Handle.h"
+#include "platform/Thread.h"
 
-#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -20,6 +20,14 @@ constexpr DWORD kHungRetryMs = 250;
 // Sending takes little stack: the senders' stacks are reserved small, so that
 // a full pool costs little memory.
 constexpr SIZE_T kSenderStackBytes = 256 * 1024;
+
+HANDLE StartSenderThread(LPTHREAD_START_ROUTINE routine, LPVOID param)
+{
+    return ::CreateThread(nullptr, kSenderStackBytes, routine, param,
+                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+}
+
+std::atomic<SenderThreadStart> g_senderThreadStart{StartSenderThread};
 
 // One broadcast: what it sends, until when, and the caller's wait.
 struct Delivery {
@@ -56,45 +64,32 @@ struct Errand {
 // none is free, and end when no errand is left.
 class Senders {
 public:
-    void Add(std::vector<Errand> errands)
+    // Queues the errands for the senders, starting those that they need, and
+    // answers true; while no sender runs and none can be made, leaves the
+    // errands with the caller and answers false. Senders end only once no
+    // errand is left, so a queued errand always has one.
+    bool Add(std::vector<Errand>& errands)
     {
         const CExclusiveLock lock(m_mutex);
-        m_outstanding += errands.size();
-        for (Errand& errand : errands)
-            m_due.push_back(std::move(errand));
-        if (m_outstanding > 0)
-            ::ResetEvent(m_idle.Get());
-        while (m_senders < kMaxBroadcastSenders && m_senders - m_busy < m_due.size()) {
-            const CHandle thread(::CreateThread(nullptr, kSenderStackBytes, RunSender, this,
-                                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+        const size_t due = m_due.size() + errands.size();
+        while (m_senders < kMaxBroadcastSenders && m_senders - m_busy < due) {
+            const CHandle thread(g_senderThreadStart.load()(RunSender, this));
             if (!thread)
                 break;
             ++m_senders;
         }
-        ::WakeAllConditionVariable(&m_workReady);
-    }
-
-    // While no sender thread could be made, a waiting thread serves the
-    // errands itself, so that no window goes without: it serves one that is
-    // due, and answers how long it may wait before it comes back (INFINITE
-    // while there are senders or no errands).
-    DWORD ServeWithoutSenders()
-    {
-        std::optional<Errand> errand;
-        {
-            const CExclusiveLock lock(m_mutex);
-            if (m_senders > 0)
-                return INFINITE;
-            ULONGLONG soonest = 0;
-            errand = TakeDue(soonest);
-            const ULONGLONG now = ::GetTickCount64();
-            if (!errand)
-                return soonest == 0     ? INFINITE
-                       : soonest > now ? static_cast<DWORD>(soonest - now)
-                                       : 0;
+        if (m_senders == 0)
+            return false;
+        // Each errand counts once it is queued: out of memory part-way, the
+        // errands queued still end the sends when they are done.
+        for (Errand& errand : errands) {
+            m_due.push_back(std::move(errand));
+            ++m_outstanding;
+            ::ResetEvent(m_idle.Get());
         }
-        Finish(Serve(std::move(*errand)), false);
-        return 0;
+        errands.clear();
+        ::WakeAllConditionVariable(&m_workReady);
+        return true;
     }
 
     HANDLE Idle() const { return m_idle.Get(); }
@@ -105,13 +100,13 @@ private:
         auto* senders = static_cast<Senders*>(param);
         while (std::optional<Errand> errand = senders->Take()) {
             try {
-                senders->Finish(Serve(std::move(*errand)), true);
+                senders->Finish(Serve(std::move(*errand)));
             } catch (...) {
                 // An errand that could not be queued again (out of memory)
                 // ends here: its remaining windows go without, and the pool
                 // counts it done, so that the sends still end. Nothing
                 // unwinds into the system's code.
-                senders->Finish(std::nullopt, true);
+                senders->Finish(std::nullopt);
             }
         }
         return 0;
@@ -157,17 +152,16 @@ private:
         }
     }
 
-    // An errand comes back either done or to be tried again, from a sender
-    // or from a waiting thread. Each errand is tried again after the same
-    // pause, so the retries fall due in their queue's order.
-    // Only queueing the errand again may fail, and then nothing has changed.
-    void Finish(std::optional<Errand> again, bool bySender)
+    // An errand comes back from its sender either done or to be tried again.
+    // Each errand is tried again after the same pause, so the retries fall
+    // due in their queue's order. Only queueing the errand again may fail,
+    // and then nothing has changed.
+    void Finish(std::optional<Errand> again)
     {
         const CExclusiveLock lock(m_mutex);
         if (again)
             m_retries.push_back(std::move(*again));
-        if (bySender)
-            --m_busy;
+        --m_busy;
         if (again) {
             ::WakeConditionVariable(&m_workReady);
             return;
@@ -283,24 +277,20 @@ std::vector<std::vector<HWND>> TopLevelWindowsByThread(size_t& count)
     return groups;
 }
 
-// Waits until handle is set or deadline has come, handling meanwhile the
-// messages sent to the calling thread, and serving errands itself while the
-// pool has no sender.
-void WaitServing(HANDLE handle, ULONGLONG deadline)
+// Sends to the windows one after another on the calling thread, each send
+// bounded by what is left until deadline, for as long as there is: the
+// broadcast of a process that can make no sending thread. A window that has
+// not taken the message by then goes without.
+void SendInTurn(const Delivery& delivery, const std::vector<Errand>& errands, ULONGLONG deadline)
 {
-    MSG msg;
-    for (;;) {
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        const ULONGLONG now = ::GetTickCount64();
-        if (!handle || ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0 || now >= deadline)
-            return;
-        const DWORD pause = ProcessSenders().ServeWithoutSenders();
-        if (pause == 0)
-            continue;
-        const DWORD left = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1));
-        ::MsgWaitForMultipleObjectsEx(1, &handle, std::min(left, pause), QS_SENDMESSAGE,
-                                      MWMO_INPUTAVAILABLE);
-    }
+    for (const Errand& errand : errands)
+        for (const HWND window : errand.windows) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= deadline)
+                return;
+            ::SendMessageTimeoutW(window, delivery.message, delivery.wParam, delivery.lParam,
+                                  SMTO_ABORTIFHUNG, static_cast<UINT>(deadline - now), nullptr);
+        }
 }
 
 } // namespace
@@ -317,11 +307,21 @@ void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, D
     errands.reserve(groups.size());
     for (std::vector<HWND>& windows : groups)
         errands.push_back(Errand{delivery, std::move(windows)});
-    ProcessSenders().Add(std::move(errands));
-    WaitServing(delivery->settled.Get(), start + waitMs);
+    if (!ProcessSenders().Add(errands)) {
+        SendInTurn(*delivery, errands, start + waitMs);
+        return;
+    }
+    const ULONGLONG waited = ::GetTickCount64() - start;
+    WaitHandlingSentMessages(delivery->settled.Get(),
+                             waited < waitMs ? static_cast<DWORD>(waitMs - waited) : 0);
 }
 
 void FinishBroadcasts()
 {
-    WaitServing(ProcessSenders().Idle(), ~0ULL);
+    WaitHandlingSentMessages(ProcessSenders().Idle(), INFINITE);
+}
+
+SenderThreadStart ReplaceSenderThreadStart(SenderThreadStart start)
+{
+    return g_senderThreadStart.exchange(start);
 }

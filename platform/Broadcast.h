@@ -20,12 +20,21 @@ inline constexpr size_t kMaxBroadcastSenders = 32;
 // a time, so the windows of one thread get it one after another. While it
 // waits, the calling thread handles the messages sent to it (its own windows
 // get theirs at once); its posted messages stay queued. While no sending
-// thread can be made at all, the waiting thread sends itself, so that no
-// window goes without, and its wait may then outlast waitMs. lParam must stay
-// valid until FinishBroadcasts has returned: a number, or data that lives as
-// long as the process. Out of memory, the call throws std::bad_alloc before
+// thread can be made at all, the calling thread sends to the windows itself,
+// one after another, within waitMs: the windows that it does not reach in
+// that time, and a busy one, go without. lParam must stay valid until
+// FinishBroadcasts has returned: a number, or data that lives as long as the
+// process. Out of memory, the call throws std::bad_alloc before
 // any window has the message.
 void BroadcastWithin(UINT message, WPARAM wParam, LPARAM lParam, DWORD waitMs, DWORD deliverMs);
+
+// How the broadcasts start a sending thread: it runs routine(param) on a new
+// thread with a small stack, and answers the thread's handle, or null when no
+// thread can be made. The layer's own start is CreateThread.
+using SenderThreadStart = HANDLE (*)(LPTHREAD_START_ROUTINE routine, LPVOID param);
+// Puts start in place of the one that the broadcasts of the process use from
+// now on, and answers the one it replaces: a test refuses threads with it.
+SenderThreadStart ReplaceSenderThreadStart(SenderThreadStart start);
 
 // Waits until the sends of every broadcast have ended, each within its own
 // longer bound, handling meanwhile the messages sent to the calling thread.

@@ -183,3 +183,71 @@ TEST(BroadcastWithin, OutOfMemoryInASenderEndsItsErrandAndTheSendsStillEnd)
     EXPECT_EQ(hung.Received(), 1) << "the hung window had the failed errand's message, or not the next";
     EXPECT_EQ(quick.Received(), 2);
 }
+
+namespace {
+
+// A thread start that refuses, as CreateThread does when the process can make
+// no more threads.
+HANDLE RefuseThread(LPTHREAD_START_ROUTINE, LPVOID)
+{
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
+// Puts the layer's own thread start back however the test ends.
+class RefusedSenderThreads {
+public:
+    RefusedSenderThreads() : m_own(ReplaceSenderThreadStart(RefuseThread)) {}
+    ~RefusedSenderThreads() { ReplaceSenderThreadStart(m_own); }
+    RefusedSenderThreads(const RefusedSenderThreads&) = delete;
+    RefusedSenderThreads& operator=(const RefusedSenderThreads&) = delete;
+
+private:
+    SenderThreadStart m_own;
+};
+
+} // namespace
+
+// While no sending thread can be made, the calling thread sends to the
+// windows itself, one after another, each send bounded by what is left of
+// its wait: the call ends within it, though a slow and a busy window would
+// hold it for seconds. The quick windows, enumerated first as the newest,
+// have the message; the busy one, which took none within the wait, never
+// gets it. Once threads can be made again, the next broadcast reaches every
+// window.
+TEST(BroadcastWithin, WithoutSendingThreadsTheCallerSendsInTurnWithinItsWait)
+{
+    constexpr DWORD kWaitMs = 500;
+    const TestWindow busy({.busyMs = 3000});
+    const TestWindow slow({.handleMs = 3000});
+    const TestWindow quick[] = {TestWindow({}), TestWindow({}), TestWindow({})};
+    ULONGLONG took = 0;
+    int threadsMade = 0;
+    {
+        const RefusedSenderThreads refused;
+        const int before = ThreadsOfThisProcess();
+        const ULONGLONG start = ::GetTickCount64();
+        Broadcast(kWaitMs, 20000);
+        took = ::GetTickCount64() - start;
+        threadsMade = ThreadsOfThisProcess() - before;
+        FinishBroadcasts();
+    }
+    EXPECT_EQ(threadsMade, 0);
+    // Well below the slow and the busy windows' 3 s, with room for a busy machine.
+    EXPECT_LT(took, kWaitMs + 2000) << "the call waited for the slow or the busy window";
+    for (const TestWindow& window : quick)
+        EXPECT_EQ(window.Handled(), 1) << "a quick window";
+    EXPECT_LE(slow.Received(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageTimeoutW(busy.Handle(), WM_NULL, 0, 0,
+                                                               SMTO_NORMAL, 100, nullptr) != 0; },
+                          10000));
+    EXPECT_EQ(busy.Received(), 0) << "a send that had ended still reached the window";
+
+    const int slowBefore = slow.Received();
+    Broadcast(kWaitMs, 20000);
+    FinishBroadcasts();
+    for (const TestWindow& window : quick)
+        EXPECT_EQ(window.Handled(), 2) << "a quick window";
+    EXPECT_EQ(busy.Received(), 1);
+    EXPECT_EQ(slow.Received(), slowBefore + 1);
+}
