@@ -6,7 +6,6 @@
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
-#include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "platform/Shell.h"
@@ -320,24 +319,6 @@ void CProfileBarDlg::EndSwitch(SwitchOutcome outcome)
     m_outcome = std::move(outcome);
     PostMessage(kSwitchEndedMessage, 0, 0);
 }
-
-namespace {
-
-// A message box names this many items at most; the rest it counts.
-constexpr size_t kItemsNamedAtMost = 10;
-
-std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
-{
-    std::wstring text = L"These Today items could not be changed: ";
-    const size_t named = std::min(items.size(), kItemsNamedAtMost);
-    for (size_t at = 0; at < named; ++at)
-        text += (at ? L", " : L"") + items[at];
-    if (named < items.size())
-        text += L" and " + DecimalText(items.size() - named) + L" more";
-    return text + L".";
-}
-
-} // namespace
 
 // The worker's outcome is whole once the worker has ended, which it does
 // right after it posted the message.

@@ -12,6 +12,52 @@ bool NameBefore(const TodayItemName& a, const TodayItemName& b)
     return CompareNames(a, b) < 0;
 }
 
+// The rows by name, to find a name's row (CompareNames) in one search.
+class RowIndex {
+public:
+    explicit RowIndex(const ProfileList& rows) : m_rows(rows), m_sorted(rows.size())
+    {
+        std::iota(m_sorted.begin(), m_sorted.end(), size_t{0});
+        std::ranges::sort(m_sorted,
+                          [&rows](size_t a, size_t b) { return NameBefore(rows[a], rows[b]); });
+    }
+
+    // The row that the name names, or rows.size() when none does.
+    size_t Find(const TodayItemName& name) const
+    {
+        const auto at = std::ranges::lower_bound(
+            m_sorted, name, NameBefore,
+            [this](size_t row) -> const TodayItemName& { return m_rows[row]; });
+        return at != m_sorted.end() && CompareNames(m_rows[*at], name) == 0 ? *at : m_rows.size();
+    }
+
+private:
+    const ProfileList& m_rows;
+    std::vector<size_t> m_sorted;
+};
+
+ProfileList CommittedInOrder(const ProfileList& rows, const std::vector<bool>& checked,
+                             const ProfileList& held)
+{
+    const RowIndex index(rows);
+    std::vector<bool> placed(rows.size(), false);
+    ProfileList committed;
+    committed.keepsOrder = true;
+    for (const TodayItemName& name : held) {
+        const size_t row = index.Find(name);
+        if (row == rows.size())
+            committed.push_back(name);
+        else if (checked[row] && !placed[row]) {
+            committed.push_back(rows[row]);
+            placed[row] = true;
+        }
+    }
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (checked[row] && !placed[row])
+            committed.push_back(rows[row]);
+    return committed;
+}
+
 } // namespace
 
 // The list searches from the top: rows in catalogue order, which is nearly
@@ -45,6 +91,8 @@ std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profil
 ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
                              const ProfileList& held)
 {
+    if (held.keepsOrder)
+        return CommittedInOrder(rows, checked, held);
     ProfileList committed;
     for (size_t row = 0; row < rows.size(); ++row)
         if (checked[row])
@@ -55,6 +103,24 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
         if (!std::ranges::binary_search(sortedRows, name, NameBefore))
             committed.push_back(name);
     return committed;
+}
+
+ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
+                         const ProfileList& held)
+{
+    const RowIndex index(rows);
+    std::vector<bool> taken(rows.size(), false);
+    ProfileList profile;
+    profile.keepsOrder = true;
+    for (const TodayItemName& name : shown)
+        if (const size_t row = index.Find(name); row != rows.size() && !taken[row]) {
+            profile.push_back(rows[row]);
+            taken[row] = true;
+        }
+    for (const TodayItemName& name : held)
+        if (index.Find(name) == rows.size())
+            profile.push_back(name);
+    return profile;
 }
 
 // A profile stored in another order, or with a name twice, is not changed by

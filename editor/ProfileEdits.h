@@ -20,9 +20,20 @@ std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profil
 // What a profile that held `held` becomes when the rows are committed with
 // these checks (one per row): the texts of the checked rows, in the displayed
 // order, each once, followed by the names it held that match no row, in
-// their order.
+// their order. A profile that keeps an order keeps it: the names it held
+// stay where they were (a checked row at its first name, in the row's
+// spelling; a name without a row as it was), and the rows checked anew
+// follow, in the displayed order.
 ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
                              const ProfileList& held);
+
+// The profile taken from the Today screen, which shows `shown` in its order:
+// the rows that it shows, in that order, each once, then the names that
+// `held` holds without a row, in their order; it keeps that order. The
+// checks are those a user would tick, so an item that has no row is not
+// taken.
+ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
+                         const ProfileList& held);
 
 // Each profile as a commit of its own checks leaves it.
 ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles);

@@ -2,6 +2,7 @@
 
 #include "engine/ProfileLock.h"
 #include "platform/Broadcast.h"
+#include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -80,6 +82,17 @@ bool IsOffered(const TodayItemName& name)
     return FileExists(library);
 }
 
+// A value that holds exactly four bytes, as the Today screen reads "Enabled"
+// and "Order"; anything else counts as absent.
+std::optional<DWORD> ReadDword(const CRegKey& item, const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    if (item.QueryValue(name, &value, bytes) != ERROR_SUCCESS || bytes != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
 // Whether the Today screen shows the item: its "Enabled" holds the DWORD 1.
 // Nothing when its key cannot be read.
 std::optional<bool> ReadEnabled(const TodayItemName& name)
@@ -144,6 +157,39 @@ bool Names(const ProfileList& sortedNames, const TodayItemName& item)
     return std::ranges::binary_search(sortedNames, item, NameLess{});
 }
 
+// Each item's "Order", by name.
+using ItemOrders = std::map<TodayItemName, std::optional<DWORD>, NameLess>;
+
+ItemOrders ReadItemOrders(const ProfileList& items)
+{
+    ItemOrders orders;
+    for (const TodayItemName& name : items) {
+        CRegKey item;
+        if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) == ERROR_SUCCESS)
+            orders[name] = ReadDword(item, L"Order");
+    }
+    return orders;
+}
+
+// Whether a switch to the profile would leave every "Order" as it is: the
+// items that it names and that exist hold 0, 1, 2, ... at their first
+// names, in its order.
+bool HoldsItsOrder(const ProfileList& profile, const ItemOrders& orders)
+{
+    std::set<TodayItemName, NameLess> placed;
+    DWORD next = 0;
+    for (const TodayItemName& name : profile) {
+        const auto item = orders.find(name);
+        if (!IsItemName(name) || item == orders.end() || placed.contains(name))
+            continue;
+        if (item->second != next)
+            return false;
+        placed.insert(name);
+        ++next;
+    }
+    return true;
+}
+
 // Of the items that refused a write during a switch to profile, those that
 // are not as it says all the same, each once, in the order of their first
 // refusal: an item that refused to go off and then on again is on, as the
@@ -176,15 +222,19 @@ std::vector<TodayItemName> DisableAllTodayItems()
     return refused;
 }
 
+std::vector<TodayItemName> EnableProfileItems(int index)
+{
+    if (!IsProfileIndex(index))
+        return {};
+    return EnableItemsOf(g_barProfiles[index]);
+}
+
 // A profile that keeps an order numbers its items as it enables them: each
 // item that exists, at its first name, takes the next "Order" from 0, so an
 // item that is gone leaves no gap. A name given again is only enabled again.
-std::vector<TodayItemName> EnableProfileItems(int index)
+std::vector<TodayItemName> EnableItemsOf(const ProfileList& profile)
 {
     std::vector<TodayItemName> refused;
-    if (!IsProfileIndex(index))
-        return refused;
-    const ProfileList& profile = g_barProfiles[index];
     std::set<TodayItemName, NameLess> ordered;
     DWORD order = 0;
     for (const TodayItemName& name : profile) {
@@ -203,9 +253,14 @@ std::vector<TodayItemName> SwitchToProfile(int index)
 {
     if (!IsProfileIndex(index))
         return {};
+    return ApplyProfile(g_barProfiles[index]);
+}
+
+std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
+{
     std::vector<TodayItemName> refused = DisableAllTodayItems();
-    std::ranges::move(EnableProfileItems(index), std::back_inserter(refused));
-    return ItemsNotAsProfiled(refused, g_barProfiles[index]);
+    std::ranges::move(EnableItemsOf(profile), std::back_inserter(refused));
+    return ItemsNotAsProfiled(refused, profile);
 }
 
 SwitchOutcome SwitchExclusively(int index)
@@ -218,21 +273,87 @@ SwitchOutcome SwitchExclusively(int index)
     return outcome;
 }
 
+SwitchOutcome ApplyExclusively(const ProfileList& profile)
+{
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return {};
+    SwitchOutcome outcome{true, ApplyProfile(profile)};
+    RefreshTodayScreen();
+    return outcome;
+}
+
+// A message box names this many items at most; the rest it counts.
+constexpr size_t kItemsNamedAtMost = 10;
+
+std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
+{
+    std::wstring text = L"These Today items could not be changed: ";
+    const size_t named = std::min(items.size(), kItemsNamedAtMost);
+    for (size_t at = 0; at < named; ++at)
+        text += (at ? L", " : L"") + items[at];
+    if (named < items.size())
+        text += L" and " + DecimalText(items.size() - named) + L" more";
+    return text + L".";
+}
+
 int FindActiveProfile()
+{
+    return FindActiveProfile(g_barProfiles);
+}
+
+int FindActiveProfile(const ProfileSet& profiles)
 {
     const ProfileList items = ReadItemNames();
     std::vector<bool> enabled;
     for (const TodayItemName& item : items)
         enabled.push_back(IsEnabled(item));
+    const bool anyOrder = std::ranges::any_of(
+        profiles, [](const ProfileList& profile) { return profile.keepsOrder; });
+    const ItemOrders orders = anyOrder ? ReadItemOrders(items) : ItemOrders{};
+    int active = -1;
     for (int index = 0; index < kProfileCount; ++index) {
-        const ProfileList names = SortedNames(g_barProfiles[index]);
+        const ProfileList& profile = profiles[index];
+        const ProfileList names = SortedNames(profile);
         bool matches = true;
         for (size_t at = 0; at < items.size() && matches; ++at)
             matches = Names(names, items[at]) == enabled[at];
-        if (matches)
+        if (!matches || (profile.keepsOrder && !HoldsItsOrder(profile, orders)))
+            continue;
+        if (profile.keepsOrder)
             return index;
+        if (active < 0)
+            active = index;
     }
-    return -1;
+    return active;
+}
+
+// The Today screen's own order: items with an "Order" by that value, then
+// those without one, and names (CompareNames) between equals.
+ProfileList ShownTodayItems()
+{
+    struct Shown {
+        TodayItemName name;
+        std::optional<DWORD> order;
+    };
+    std::vector<Shown> shown;
+    for (const TodayItemName& name : ReadItemNames()) {
+        CRegKey item;
+        if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) == ERROR_SUCCESS &&
+            ReadDword(item, L"Enabled") == 1u)
+            shown.push_back({name, ReadDword(item, L"Order")});
+    }
+    std::ranges::stable_sort(shown, [](const Shown& a, const Shown& b) {
+        if (a.order.has_value() != b.order.has_value())
+            return a.order.has_value();
+        if (a.order != b.order)
+            return *a.order < *b.order;
+        return CompareNames(a.name, b.name) < 0;
+    });
+    ProfileList names;
+    for (Shown& item : shown)
+        names.push_back(std::move(item.name));
+    return names;
 }
 
 void RefreshTodayScreen()

@@ -30,11 +30,16 @@ std::vector<TodayItemName> DisableAllTodayItems();
 // those items, in the order of its names. Any other "Order" stays as it is.
 // Answers the names whose items refused, in the profile's order.
 std::vector<TodayItemName> EnableProfileItems(int index);
+// The same for any profile.
+std::vector<TodayItemName> EnableItemsOf(const ProfileList& profile);
 // Disables every item, then enables those of the bar's profile at index
 // (0..2; any other index changes nothing). Answers the items that refused a
 // write and so are not as the profile says, each once by its key's name;
 // none when the switch left every item as the profile says.
 std::vector<TodayItemName> SwitchToProfile(int index);
+// Disables every item, then enables those of profile: a switch to it, with
+// the same answer.
+std::vector<TodayItemName> ApplyProfile(const ProfileList& profile);
 
 // What a switch under the lock came to.
 struct SwitchOutcome {
@@ -47,10 +52,25 @@ struct SwitchOutcome {
 // (CProfileLock), so that switches of every process run one after another,
 // each with its own refresh.
 SwitchOutcome SwitchExclusively(int index);
+// The same for any profile (the one Settings has just saved).
+SwitchOutcome ApplyExclusively(const ProfileList& profile);
+// What the user is told of the items that refused a switch: "These Today
+// items could not be changed: ", ten of them by name and the rest counted.
+std::wstring RefusedItemsText(const std::vector<TodayItemName>& items);
 // The bar's profile (0..2) whose switch would leave exactly the enabled
 // items enabled: the installed items that it names (by CompareNames) are
 // those whose "Enabled" is 1. The first such profile, or -1 when none is.
+// For a profile that keeps an order, its items must also hold "Order" 0, 1,
+// 2, ... in its order, as a switch to it writes them; such a profile comes
+// before one without an order that names the same items, since it says more
+// of what the Today screen shows.
 int FindActiveProfile();
+// The same among the given profiles.
+int FindActiveProfile(const ProfileSet& profiles);
+// The items that the Today screen shows now (their "Enabled" is 1), in the
+// order it shows them: by their "Order" values, items without one after
+// those with one, then by name.
+ProfileList ShownTodayItems();
 // Asks the Today screen to read the Items key again: every top-level window
 // hears it once, and the call waits a few seconds at most for them all. A
 // window that is busy meanwhile hears it later, while the process lasts

@@ -17,11 +17,12 @@ DWORD WINAPI RunJoined(LPVOID work)
     }
 }
 
-} // namespace
-
-DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs)
+// Waits for object, handling the sent messages and, with timers, dispatching
+// the thread's timer messages as they come due.
+DWORD WaitHandling(HANDLE object, DWORD timeoutMs, bool timers)
 {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    const DWORD wakeMask = timers ? QS_SENDMESSAGE | QS_TIMER : QS_SENDMESSAGE;
     MSG msg;
     for (;;) {
         const ULONGLONG now = ::GetTickCount64();
@@ -29,11 +30,25 @@ DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs)
                                ? INFINITE
                                : static_cast<DWORD>(now < deadline ? deadline - now : 0);
         const DWORD waited =
-            ::MsgWaitForMultipleObjectsEx(1, &object, left, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+            ::MsgWaitForMultipleObjectsEx(1, &object, left, wakeMask, MWMO_INPUTAVAILABLE);
         if (waited != WAIT_OBJECT_0 + 1)
             return waited;
         ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        while (timers && ::PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+            ::DispatchMessageW(&msg);
     }
+}
+
+} // namespace
+
+DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs)
+{
+    return WaitHandling(object, timeoutMs, false);
+}
+
+DWORD WaitHandlingTimers(HANDLE object, DWORD timeoutMs)
+{
+    return WaitHandling(object, timeoutMs, true);
 }
 
 CJoinedThread::CJoinedThread(std::function<void()> work)

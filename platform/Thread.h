@@ -15,6 +15,11 @@
 // queued.
 DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs);
 
+// As WaitHandlingSentMessages, and the calling thread's timers come due
+// meanwhile (the wait cursor's delayed picture among them). No other posted
+// message is handled: no input reaches a window while it waits.
+DWORD WaitHandlingTimers(HANDLE object, DWORD timeoutMs);
+
 // A thread that runs one function and is waited for: the destructor returns
 // once the function has ended, handling the messages sent to the waiting
 // thread meanwhile. It starts at once, at normal priority with the default

@@ -40,6 +40,7 @@
 #define ID_MENU 32774
 #define ID_ABOUT 32775
 #define ID_CREATE_SHORTCUT 32776
+#define ID_USE_TODAY_SCREEN 32778
 
 // The Save Shortcut dialog
 #define IDC_SAVE_SHORTCUT_LOCATION 32776

@@ -74,7 +74,8 @@ TEST(RowsNamedByTest, MarksTheRowsThatTheProfileNamesAtLeastOnce)
         {"a name twice", {L"Owner", L"Owner"}, {false, false, true, false}},
         {"in another letter case", {L"MESSAGING", L"tasks"}, {false, true, false, true}},
         {"names without a row", {L"Pocket MSN", L"Owner", L"Cards"}, {false, false, true, false}},
-        {"a name that only begins like a row", {L"Calendar2", L"Task"}, {false, false, false, false}},
+        {"a name that only begins like a row", {L"Calendar2", L"Task"},
+         {false, false, false, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RowsNamedBy(rows, c.profile), c.named) << c.what;
@@ -118,6 +119,77 @@ TEST(CommittedProfileTest, WithoutRowsKeepsWhatTheProfileHeld)
     EXPECT_EQ(CommittedProfile({}, {}, held), held);
 }
 
+ProfileList KeepingOrder(ProfileList list)
+{
+    list.keepsOrder = true;
+    return list;
+}
+
+TEST(CommittedProfileTest, KeepsTheOrderOfAProfileThatKeepsOne)
+{
+    const ProfileList rows = {L"Calendar", L"Messaging", L"Owner", L"Tasks"};
+    struct Case {
+        const char* what;
+        std::vector<bool> checked;
+        ProfileList held;
+        ProfileList committed;
+    };
+    const Case cases[] = {
+        {"the same checks keep the order", {true, false, true, true},
+         {L"Tasks", L"Calendar", L"Owner"}, {L"Tasks", L"Calendar", L"Owner"}},
+        {"a new check goes last", {true, true, false, true}, {L"Tasks", L"Calendar"},
+         {L"Tasks", L"Calendar", L"Messaging"}},
+        {"new checks go last in the displayed order", {true, true, true, true}, {L"Owner"},
+         {L"Owner", L"Calendar", L"Messaging", L"Tasks"}},
+        {"an unchecked row leaves, the others keep their places", {true, false, false, true},
+         {L"Tasks", L"Owner", L"Calendar"}, {L"Tasks", L"Calendar"}},
+        {"names without a row stay where they were", {true, false, false, true},
+         {L"Pocket MSN", L"Tasks", L"Cards", L"Calendar"},
+         {L"Pocket MSN", L"Tasks", L"Cards", L"Calendar"}},
+        {"a row named twice keeps its first place", {false, false, true, true},
+         {L"Owner", L"Tasks", L"OWNER"}, {L"Owner", L"Tasks"}},
+        {"a row takes the row's spelling", {false, true, false, false}, {L"MESSAGING"},
+         {L"Messaging"}},
+        {"nothing checked leaves the names without a row", {false, false, false, false},
+         {L"Tasks", L"Cards"}, {L"Cards"}},
+    };
+    for (const Case& c : cases) {
+        const ProfileList committed = CommittedProfile(rows, c.checked, KeepingOrder(c.held));
+        EXPECT_EQ(committed, KeepingOrder(c.committed))
+            << c.what << ": " << testing::PrintToString(committed)
+            << (committed.keepsOrder ? " keeping its order" : " keeping no order");
+    }
+}
+
+TEST(TakenProfileTest, TakesTheShownRowsInTheirOrderAndKeepsIt)
+{
+    const ProfileList rows = {L"Calendar", L"Messaging", L"Owner", L"Tasks"};
+    struct Case {
+        const char* what;
+        ProfileList shown;
+        ProfileList held;
+        ProfileList taken;
+    };
+    const Case cases[] = {
+        {"the Today screen's order", {L"Tasks", L"Calendar", L"Owner"}, {},
+         {L"Tasks", L"Calendar", L"Owner"}},
+        {"what the profile held is replaced", {L"Owner"}, {L"Calendar", L"Tasks"}, {L"Owner"}},
+        {"an item without a row is not taken", {L"Pocket MSN", L"Tasks", L"Gone"}, {},
+         {L"Tasks"}},
+        {"names held without a row stay, after", {L"Messaging"}, {L"Cards", L"Tasks"},
+         {L"Messaging", L"Cards"}},
+        {"the rows' spelling, each once", {L"tasks", L"TASKS", L"calendar"}, {},
+         {L"Tasks", L"Calendar"}},
+        {"an empty Today screen", {}, {L"Tasks"}, {}},
+    };
+    for (const Case& c : cases) {
+        const ProfileList taken = TakenProfile(rows, c.shown, c.held);
+        EXPECT_EQ(taken, KeepingOrder(c.taken)) << c.what << ": " << testing::PrintToString(taken);
+        EXPECT_EQ(CommittedProfile(rows, RowsNamedBy(rows, taken), taken), taken)
+            << c.what << ": the taken checks commit to the taken profile";
+    }
+}
+
 // Each profile is committed with the checks that showing it would give it.
 TEST(CommittedProfilesTest, GivesEachProfileTheFormThatShowingAndCommittingItGives)
 {
@@ -131,7 +203,14 @@ TEST(CommittedProfilesTest, GivesEachProfileTheFormThatShowingAndCommittingItGiv
     EXPECT_EQ(committed[0], (ProfileList{L"Calendar", L"Tasks", L"Pocket MSN"}));
     EXPECT_EQ(committed[1], ProfileList{});
     EXPECT_EQ(committed[2], (ProfileList{L"Messaging", L"Cards"}));
-    EXPECT_EQ(CommittedProfiles(rows, committed), committed) << "a committed form commits to itself";
+    EXPECT_EQ(CommittedProfiles(rows, committed), committed)
+        << "a committed form commits to itself";
+    const ProfileSet ordered = {KeepingOrder({L"Tasks", L"Calendar"}), ProfileList{},
+                                KeepingOrder({L"Cards", L"tasks"})};
+    EXPECT_EQ(CommittedProfiles(rows, ordered),
+              (ProfileSet{KeepingOrder({L"Tasks", L"Calendar"}), ProfileList{},
+                          KeepingOrder({L"Cards", L"Tasks"})}))
+        << "profiles that keep an order keep it";
 }
 
 } // namespace

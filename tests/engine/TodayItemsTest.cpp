@@ -273,6 +273,98 @@ TEST_F(TodayItemsTest, ASwitchToAProfileWithoutTheMarkLeavesEveryOrderAsItWas)
         << "the same items enabled, in another order of names: nothing changes";
 }
 
+// As the Today screen orders them: by "Order", those without one (or with
+// one that is not four bytes) after, names between equals, whatever their case.
+TEST_F(TodayItemsTest, TheShownItemsComeInTheTodayScreensOrder)
+{
+    SeedDevice({{
+        {L"Tasks", 1, 2},
+        {L"Calendar", 1, 0},
+        {L"Notes", 1},
+        {L"date", 1, 2},
+        {L"Inbox", 0, 1},
+        {L"Owner", std::nullopt, 3},
+        {L"Alarms", 1},
+        {L"Messaging", 1, 5},
+        {L"Games", 1},
+    }});
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Games"), L"Order", L"12");
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Inbox"), L"Enabled", L"1");
+
+    EXPECT_EQ(ShownTodayItems(), (std::vector<std::wstring>{L"Calendar", L"date", L"Tasks",
+                                                            L"Messaging", L"Alarms", L"Games",
+                                                            L"Notes"}));
+}
+
+// A switch to the profile taken from what is shown gives the same screen.
+TEST_F(TodayItemsTest, AProfileOfTheShownItemsThatKeepsTheirOrderShowsThemSoAgain)
+{
+    SeedDevice({{{L"Tasks", 1, 9}, {L"Calendar", 1, 4}, {L"Notes", 1}, {L"Date", 0, 1}}});
+    const ProfileList shown = ShownTodayItems();
+    g_barProfiles[2] = KeepingOrder(shown);
+    g_barProfiles[0] = {L"Date"};
+    SwitchToProfile(0);
+    ASSERT_EQ(ShownTodayItems(), std::vector<std::wstring>{L"Date"});
+
+    SwitchToProfile(2);
+
+    EXPECT_EQ(ShownTodayItems(), shown);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Calendar", L"Tasks", L"Notes"}));
+}
+
+// The profile that is on is the one whose switch would change nothing: for
+// one that keeps an order, neither the enabled items nor their "Order".
+TEST_F(TodayItemsTest, AProfileThatKeepsAnOrderIsOnOnlyInItsOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<DeviceItem> items;
+        int active;
+    };
+    // Profile 2 names Tasks and Calendar, in this order, and keeps it;
+    // profile 3 names the same items without an order.
+    const ProfileSet profiles = {ProfileList{L"Notes"}, KeepingOrder({L"Tasks", L"Calendar"}),
+                                 ProfileList{L"Calendar", L"Tasks"}};
+    const Case cases[] = {
+        {"its items in its order", {{L"Tasks", 1, 0}, {L"Calendar", 1, 1}, {L"Notes", 0, 2}}, 1},
+        {"its items in another order",
+         {{L"Tasks", 1, 1}, {L"Calendar", 1, 0}, {L"Notes", 0}}, 2},
+        {"its items numbered from 1", {{L"Tasks", 1, 1}, {L"Calendar", 1, 2}, {L"Notes", 0}}, 2},
+        {"one of its items without an order", {{L"Tasks", 1, 0}, {L"Calendar", 1}, {L"Notes", 0}},
+         2},
+        {"an item that is gone takes no place", {{L"Calendar", 1, 0}, {L"Notes", 0, 5}}, 1},
+        {"another item enabled", {{L"Tasks", 1, 0}, {L"Calendar", 1, 1}, {L"Notes", 1, 2}}, -1},
+        {"the other profile, whatever the orders",
+         {{L"Tasks", 0, 0}, {L"Calendar", 0, 1}, {L"Notes", 1, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItems.c_str());
+        SeedDevice({c.items});
+        EXPECT_EQ(FindActiveProfile(profiles), c.active);
+    }
+}
+
+// After a switch to a profile that keeps an order, it is the one on.
+TEST_F(TodayItemsTest, AfterASwitchToAProfileThatKeepsAnOrderItIsOn)
+{
+    InstallMixedItems();
+    for (size_t at = 0; at < kMixedItems.size(); ++at)
+        SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(kMixedItems[at]), L"Order",
+                 static_cast<DWORD>(at));
+    g_barProfiles = {ProfileList{L"Calendar", L"Tasks"}, KeepingOrder({L"Tasks", L"Calendar"}),
+                     ProfileList{L"Date"}};
+    ASSERT_EQ(FindActiveProfile(), -1);
+    SwitchToProfile(0);
+    ASSERT_EQ(FindActiveProfile(), 0) << "the items are on, in their own order";
+
+    SwitchToProfile(1);
+
+    EXPECT_EQ(FindActiveProfile(), 1) << "the profile that keeps the order it shows comes first";
+    g_barProfiles[1].keepsOrder = false;
+    EXPECT_EQ(FindActiveProfile(), 0) << "without orders, the first profile that names them";
+}
+
 TEST_F(TodayItemsTest, DisablingReachesEveryItemWhateverTheLengthOfItsName)
 {
     // A long name after a short one shows a name buffer whose capacity is not
