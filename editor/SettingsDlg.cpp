@@ -8,9 +8,12 @@
 #include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
+#include "platform/Thread.h"
+#include "platform/WinApp.h"
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,6 +44,7 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
     static const MessageMapEntry map[] = {
         OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
         OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
+        OnCommand(0, ID_USE_TODAY_SCREEN, &CSettingsDlg::OnUseTodayScreen),
         OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
@@ -101,8 +105,11 @@ BOOL CSettingsDlg::OnInitDialog()
         return TRUE;
     }
 
-    // Setting the selection sends no CBN_SELCHANGE, so profile 1 is shown here.
-    m_profileCombo.SetCurSel(0);
+    // It opens on the profile that is on, as the bar marks it, or on
+    // profile 1. Setting the selection sends no CBN_SELCHANGE, so the
+    // profile is shown here.
+    m_activeProfile = FindActiveProfile(g_editProfiles);
+    m_profileCombo.SetCurSel(IsProfileIndex(m_activeProfile) ? m_activeProfile : 0);
     ApplyChecks();
     m_savedProfiles = g_editProfiles;
     return TRUE;
@@ -264,6 +271,7 @@ bool CSettingsDlg::SaveProfiles()
         const StoreStamp seen = m_seen;
         switch (SaveAllProfiles(m_seen)) {
         case StoreStatus::Done:
+            ApplyIfActiveChanged();
             m_savedProfiles = g_editProfiles;
             return true;
         case StoreStatus::Changed:
@@ -285,6 +293,72 @@ bool CSettingsDlg::SaveProfiles()
             return false;
         }
     }
+}
+
+// When the save changed the profile that was on when the dialog opened, the
+// Today screen is switched to it, so that it is on again. The profiles are
+// compared as HasUnsavedChanges compares them: one only shown is no change.
+void CSettingsDlg::ApplyIfActiveChanged()
+{
+    if (!IsProfileIndex(m_activeProfile))
+        return;
+    const ProfileList rows = RowTexts();
+    if (CommittedProfiles(rows, g_editProfiles)[m_activeProfile] ==
+        CommittedProfiles(rows, m_savedProfiles)[m_activeProfile])
+        return;
+    const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile]);
+    if (!outcome.ran)
+        AfxMessageBox(kProfilesBusyText, MB_OK);
+    else if (!outcome.refused.empty())
+        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
+}
+
+// As the bar's switch does it: on a thread of its own, under the wait
+// cursor, whose picture shows only when the switch lasts. Meanwhile this
+// thread answers the refresh that its own windows get and lets the picture's
+// timer come due, but takes no input. Without a thread the switch runs here.
+SwitchOutcome CSettingsDlg::ApplySavedProfile(const ProfileList& profile)
+{
+    CWinApp* app = AfxGetApp();
+    if (app)
+        app->BeginWaitCursor();
+    SwitchOutcome applied;
+    const CHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::optional<CJoinedThread> worker;
+    if (done)
+        worker.emplace([&applied, &profile, &done] {
+            applied = ApplyExclusively(profile);
+            ::SetEvent(done.Get());
+        });
+    if (worker && worker->Started())
+        WaitHandlingTimers(done.Get(), INFINITE);
+    else
+        applied = ApplyExclusively(profile);
+    worker.reset();
+    if (app)
+        app->EndWaitCursor();
+    return applied;
+}
+
+// The selected profile takes the items that the Today screen shows now, and
+// their order, as checks that are not saved yet.
+void CSettingsDlg::OnUseTodayScreen()
+{
+    const int selected = m_profileCombo.GetCurSel();
+    if (!IsProfileIndex(selected))
+        return;
+    ProfileList shown;
+    {
+        // A switch that runs meanwhile would show half of its profile.
+        const CProfileLock exclusive;
+        if (!exclusive.IsHeld()) {
+            AfxMessageBox(kProfilesBusyText, MB_OK);
+            return;
+        }
+        shown = ShownTodayItems();
+    }
+    g_editProfiles[selected] = TakenProfile(RowTexts(), shown, g_editProfiles[selected]);
+    ApplyChecks();
 }
 
 // The profiles as stored take the place of the edited ones. When they cannot

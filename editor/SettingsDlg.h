@@ -3,11 +3,18 @@
 #include "platform/Controls.h"
 #include "engine/ProfileStore.h"
 #include "engine/Profiles.h"
+#include "engine/TodayItems.h"
 #include "platform/Dialog.h"
 
 // The full-screen editor of the three profiles: every Today item that the
 // catalogue offers is a row with a check box, and the checked rows are the
 // items of the profile chosen in the selector above the list.
+//
+// It opens on the profile that is on (FindActiveProfile), or on profile 1.
+// "Use Current Today Screen" gives the selected profile the checks of the
+// items that the Today screen shows, and their order, which it then keeps.
+// A save that changes the profile that was on when the dialog opened
+// switches the Today screen to it, as the bar's switch does.
 //
 // It takes nothing from its caller and gives nothing back; run it modally
 // and ignore the result. It works on g_itemCatalogue and g_editProfiles,
@@ -39,6 +46,7 @@ protected:
 private:
     void OnAbout();
     void OnSaveSettings();
+    void OnUseTodayScreen();
     void OnCreateShortcut();
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
@@ -50,6 +58,8 @@ private:
     void ApplyChecks();
     void CommitChecks();
     bool SaveProfiles();
+    void ApplyIfActiveChanged();
+    SwitchOutcome ApplySavedProfile(const ProfileList& profile);
     void ShowStoredProfiles(const StoreStamp& seen);
     void EndAfterAsking(int result);
     bool HasUnsavedChanges() const;
@@ -68,6 +78,8 @@ private:
     ProfileSet m_savedProfiles;
     // What the store held when the profiles were loaded or last saved.
     StoreStamp m_seen;
+    // The profile (0..2) that was on when the dialog opened; -1 for none.
+    int m_activeProfile = -1;
 };
 
 // Empties g_itemCatalogue, then the three lists of g_editProfiles.

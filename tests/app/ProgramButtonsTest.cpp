@@ -19,6 +19,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,8 +202,12 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
             PressMessageBoxButton(box, IDNO);
             ASSERT_TRUE(settings.Ended(kProgramTimeoutMs));
         }
-        EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{1, 0, 0}))
-            << "Settings switched a profile";
+        // Profile 1 was on when Settings opened: a save that changed it
+        // switched to it, and nothing else switched.
+        std::vector<std::optional<DWORD>> expected;
+        for (const DeviceItem& item : kDevice.items)
+            expected.push_back(std::ranges::count(c.stored, item.name) ? 1 : 0);
+        EXPECT_EQ(Enabled(), expected) << "the Today screen is not profile 1 as stored";
     }
 }
 

@@ -283,12 +283,13 @@ TEST_F(ResourceTest, SettingsMenuAndMenuBar)
         UINT id;
         const wchar_t* text;
     } items[] = {{1006, L"Save Settings"},
+                 {32778, L"Use Current Today Screen"},
                  {0, L""},
                  {32776, L"Create Shortcut to Profile"},
                  {0, L""},
                  {32775, L"About"}};
-    ASSERT_EQ(::GetMenuItemCount(popup), 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(::GetMenuItemCount(popup), 6);
+    for (int i = 0; i < 6; ++i) {
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_ID;

@@ -41,6 +41,7 @@ void Save(const SettingsSession& session)
 
 class SettingsDialogTest : public ::testing::Test {
 protected:
+    void SetUp() override { EnableAnUnlistedItem(); }
     // Every dialog's window is gone by now, and with it the editor's lists.
     void TearDown() override { ExpectEditorListsEmpty(); }
 
@@ -132,6 +133,7 @@ TEST(SettingsDialogCases, SaveStoresTheShownProfileAsChecked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RegistrySandbox registry;
+        EnableAnUnlistedItem();
         AddItems(c.items);
         StoreProfile(0, c.stored1);
         StoreProfile(1, c.stored2);

@@ -15,6 +15,7 @@ class SettingsMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EnableAnUnlistedItem();
         for (const wchar_t* item : {L"Calendar", L"Tasks"})
             AddTodayItem(item);
         StoreProfile(0, {L"Calendar"});
@@ -23,14 +24,15 @@ protected:
     RegistrySandbox m_registry;
 };
 
-TEST_F(SettingsMenuTest, MenuOffersItsThreeCommands)
+TEST_F(SettingsMenuTest, MenuOffersItsFourCommands)
 {
     SettingsSession session;
     ASSERT_TRUE(session.Open());
     const HWND popup = session.OpenMenu();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(SettingsSession::MenuItems(popup),
-              (Names{L"Save Settings", L"-", L"Create Shortcut to Profile", L"-", L"About"}));
+              (Names{L"Save Settings", L"Use Current Today Screen", L"-",
+                     L"Create Shortcut to Profile", L"-", L"About"}));
 }
 
 TEST_F(SettingsMenuTest, ChosenItemReachesTheDialog)

@@ -39,6 +39,21 @@ Names EnabledSnapshot()
     return lines;
 }
 
+Names OrderSnapshot()
+{
+    Names lines;
+    for (const std::wstring& item : SubkeyNames(HKEY_LOCAL_MACHINE, kTodayItemsKey)) {
+        const std::optional<DWORD> order = ItemOrder(item);
+        lines.push_back(item + L"=" + (order ? std::to_wstring(*order) : L""));
+    }
+    return lines;
+}
+
+void EnableAnUnlistedItem()
+{
+    AddTodayItem({L"Weather", 1, std::nullopt, L"\\Storage Card\\weather.dll"});
+}
+
 SettingsSession::SettingsSession() : m_dialog(std::make_unique<CSettingsDlg>(nullptr))
 {
 }
@@ -141,6 +156,11 @@ void SettingsSession::PostCommand(UINT command) const
 {
     ::PostMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     ::SendMessageW(m_hwnd, WM_NULL, 0, 0);
+}
+
+void SettingsSession::SendCommand(UINT command) const
+{
+    ::SendMessageW(m_hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 ShownMessage SettingsSession::CommandMessage(UINT command) const

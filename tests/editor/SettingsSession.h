@@ -4,6 +4,7 @@
 // profile store and the Today items in the test's registry sandbox.
 
 #include "editor/SettingsDlg.h"
+#include "platform/WinApp.h"
 #include "tests/support/Device.h"
 #include "tests/support/Ui.h"
 
@@ -20,6 +21,13 @@ using Names = std::vector<std::wstring>;
 Names StoreSnapshot();
 // Every item's "Enabled" value, as "Calendar=1" lines.
 Names EnabledSnapshot();
+// Every item's "Order" value, as "Calendar=2" lines, "Calendar=" for none.
+Names OrderSnapshot();
+
+// Enables an item that Settings does not list (its library is on a storage
+// card that is out) and no profile names: then no profile is on, and Settings
+// opens on profile 1, whatever the test's profiles hold.
+void EnableAnUnlistedItem();
 
 class SettingsSession {
 public:
@@ -32,6 +40,10 @@ public:
 
     // Starts the modal run; true once the dialog is visible and initialised.
     bool Open();
+    // Before Open: the dialog stands in for the application's main window,
+    // on whose thread the waits show (the bar's, which Settings shares in
+    // the program).
+    void MakeMainWindowOf(CWinApp& app) const { app.m_pMainWnd = m_dialog.get(); }
     // Waits for the run to end; its result (IDOK, IDCANCEL).
     INT_PTR Wait();
     bool Running() const;
@@ -51,6 +63,10 @@ public:
     void SelectProfile(int index) const;
     // Posts a menu command (notification code 0) and lets the dialog handle it.
     void PostCommand(UINT command) const;
+    // Sends a menu command that opens nothing modal, as a tap on its item
+    // gives it; returns once the dialog has handled it. (A message sent after
+    // a posted one is handled first: only a send is sure to have been handled.)
+    void SendCommand(UINT command) const;
     // Posts the command, reads the message box it shows and answers it; an
     // empty text when none came.
     ShownMessage CommandMessage(UINT command) const;

@@ -43,12 +43,37 @@ void StoreProfileWithGaps(int index, const StoredNames& names)
             SetString(HKEY_CURRENT_USER, path, L"Today" + std::to_wstring(at + 1), *names[at]);
 }
 
+void MarkProfileKeepsOrder(int index)
+{
+    SetDword(HKEY_CURRENT_USER, DeviceProfilePath(index), L"KeepsOrder", 1);
+}
+
+bool StoredProfileKeepsOrder(int index)
+{
+    const StoredValue value = ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(index), L"KeepsOrder");
+    return value.type == REG_DWORD && value.dword == 1;
+}
+
+namespace {
+
+std::optional<DWORD> ItemDword(const std::wstring& name, const wchar_t* value)
+{
+    const StoredValue stored = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(name), value);
+    if (stored.type != REG_DWORD)
+        return std::nullopt;
+    return stored.dword;
+}
+
+} // namespace
+
 std::optional<DWORD> ItemEnabled(const std::wstring& name)
 {
-    const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(name), L"Enabled");
-    if (value.type != REG_DWORD)
-        return std::nullopt;
-    return value.dword;
+    return ItemDword(name, L"Enabled");
+}
+
+std::optional<DWORD> ItemOrder(const std::wstring& name)
+{
+    return ItemDword(name, L"Order");
 }
 
 ProfileNames StoredProfile(int index)

@@ -52,7 +52,15 @@ void StoreProfile(int index, const ProfileNames& names);
 using StoredNames = std::vector<std::optional<std::wstring>>;
 void StoreProfileWithGaps(int index, const StoredNames& names);
 
+// Marks stored profile index as one that keeps an order ("KeepsOrder", a
+// DWORD 1), as a save of a profile taken from the Today screen stores it.
+void MarkProfileKeepsOrder(int index);
+// Whether stored profile index holds that mark.
+bool StoredProfileKeepsOrder(int index);
+
 // "Enabled" of an item; nothing when the item has none, or is not there.
 std::optional<DWORD> ItemEnabled(const std::wstring& name);
+// "Order" of an item, the same way.
+std::optional<DWORD> ItemOrder(const std::wstring& name);
 // The names stored as profile index, Today1, Today2, ... up to the first gap.
 ProfileNames StoredProfile(int index);
