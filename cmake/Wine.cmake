@@ -42,7 +42,7 @@ function(pivora_wine_prefix target dpi)
     set(base_stamp "")
     if(PREFIX_FROM)
         set(copy COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
-            ${CMAKE_BINARY_DIR}/${PREFIX_FROM} ${prefix})
+            ${WINESERVER} ${CMAKE_BINARY_DIR}/${PREFIX_FROM} ${prefix})
         get_property(base_stamp GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${PREFIX_FROM})
     endif()
     add_custom_command(OUTPUT ${stamp}
@@ -79,7 +79,7 @@ function(pivora_wine_prefix_copy name template)
     set(stamp ${folder}/${name}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
-            ${CMAKE_BINARY_DIR}/${template} ${prefix}
+            ${WINESERVER} ${CMAKE_BINARY_DIR}/${template} ${prefix}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh ${template_stamp}
         COMMENT "Copying the Wine prefix ${template} for ${name}"

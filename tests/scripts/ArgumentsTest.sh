@@ -77,11 +77,13 @@ expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" gdi
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null ninety
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null 96 more
 expect_usage "$copy/cmake/wine-prefix-copy.sh"
-expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix"
-expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" relative/prefix
-expect_usage "$copy/cmake/wine-prefix-copy.sh" relative/template "$scratch/prefix"
-expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" "$build/wineprefix"
-expect_usage "$copy/cmake/wine-prefix-copy.sh" "$build/wineprefix" "$scratch/prefix" more
+expect_usage "$copy/cmake/wine-prefix-copy.sh" /bin/true "$build/wineprefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" "$scratch/no-such-server" "$build/wineprefix" \
+    "$scratch/prefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" /bin/true "$build/wineprefix" relative/prefix
+expect_usage "$copy/cmake/wine-prefix-copy.sh" /bin/true relative/template "$scratch/prefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" /bin/true "$build/wineprefix" "$build/wineprefix"
+expect_usage "$copy/cmake/wine-prefix-copy.sh" /bin/true "$build/wineprefix" "$scratch/prefix" more
 expect_usage "$build/wine-run.sh"
 expect_usage "$build/wine-server.sh"
 expect_usage "$build/wine-server.sh" restart
