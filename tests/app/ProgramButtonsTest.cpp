@@ -20,6 +20,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,6 +447,125 @@ TEST_F(ProgramButtonsTest, AnotherProgramIsNeverTakenForTheRunningPivora)
         EXPECT_TRUE(ComesToTheFront(dialog)) << "the running Pivora did not come forward";
         EXPECT_NE(::GetForegroundWindow(), lookalike);
     }
+}
+
+// A Today screen set up by hand on the device's own page: Tasks, Calendar
+// and Notes shown in this order (Notes has no "Order"), Date and Messaging
+// not shown, Messaging with an "Order" of text. No profile is on. In
+// Settings the rows read Calendar, Date, Messaging, Notes, Tasks.
+const DeviceSeed kTodayDevice = {
+    {{L"Calendar", 1, 2}, {L"Tasks", 1, 0}, {L"Notes", 1}, {L"Date", 0, 1}, {L"Messaging", 0}},
+    {{L"Date", L"Messaging"}, {}, {L"Date"}},
+};
+
+// Every item's "Order" as the registry holds it, byte for byte.
+std::vector<std::pair<DWORD, std::wstring>> OrderValues()
+{
+    std::vector<std::pair<DWORD, std::wstring>> values;
+    for (const DeviceItem& item : kTodayDevice.items) {
+        const StoredValue value = ReadValue(HKEY_LOCAL_MACHINE, DeviceItemPath(item.name), L"Order");
+        values.emplace_back(value.type, value.text + L"/" + std::to_wstring(value.bytes));
+    }
+    return values;
+}
+
+// Runs "pivora.exe arguments" to its end, as a shortcut starts it.
+void RunPivora(const std::wstring& arguments)
+{
+    Process pivora(PivoraCommandLine(arguments));
+    pivora.Resume();
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe " << testing::PrintToString(arguments);
+    EXPECT_EQ(pivora.ExitCode(), 0u);
+}
+
+// Settings (-p0) from its opening to its closing: `edit` works the open
+// dialog, then Save Settings is chosen and its message answered.
+void EditAndSave(int selected, const std::function<void(HWND dialog)>& edit)
+{
+    Process settings(PivoraCommandLine(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    EXPECT_EQ(::SendDlgItemMessageW(dialog, IDC_SETTINGS_PROFILE, CB_GETCURSEL, 0, 0), selected)
+        << "Settings opens on the profile that is on, profile 1 when none is";
+    edit(dialog);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
+    const HWND box = WaitForProcessWindow(settings.Id(), L"Pivora");
+    ASSERT_NE(box, nullptr) << "no message after the save";
+    EXPECT_EQ(MessageBoxText(box), L"Profiles have been saved");
+    CloseMessageBox(box);
+    ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    ASSERT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Settings asked or stayed after a save";
+}
+
+// The Today screen taken as profile 3 and saved; profile 1 switched to over
+// it; profile 3 switched to again shows the same items in the same order.
+// A save of the profile that is on switches to it once; the bar marks it.
+TEST_F(ProgramButtonsTest, ATodayScreenTakenInSettingsComesBackInItsOrder)
+{
+    SeedFreshDevice(kTodayDevice);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Messaging"), L"Order", L"first");
+    const std::vector<std::optional<DWORD>> enabledBefore = {1, 1, 1, 0, 0};
+    const auto orders = OrderValues();
+    TodayScreen today;
+    ASSERT_EQ(today.Lines(), std::vector<std::wstring>{L"load\tTasks\tCalendar\tNotes"});
+
+    EditAndSave(0, [](HWND dialog) {
+        ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 2);
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_USE_TODAY_SCREEN, 0), 0);
+    });
+    EXPECT_EQ(StoredProfile(2), (ProfileNames{L"Tasks", L"Calendar", L"Notes"}));
+    EXPECT_TRUE(StoredProfileKeepsOrder(2));
+    EXPECT_FALSE(StoredProfileKeepsOrder(0));
+    EXPECT_TRUE(today.Refreshes().empty()) << "a save of a profile that was not on switches nothing";
+    std::vector<std::optional<DWORD>> enabled;
+    for (const DeviceItem& item : kTodayDevice.items)
+        enabled.push_back(ItemEnabled(item.name));
+    EXPECT_EQ(enabled, enabledBefore);
+    EXPECT_EQ(OrderValues(), orders);
+
+    RunPivora(L"-p1");
+    EXPECT_EQ(OrderValues(), orders) << "a profile without the mark leaves every Order as it was";
+    RunPivora(L"-p3");
+    EXPECT_EQ(today.Refreshes(), (std::vector<std::wstring>{L"refresh\tDate\tMessaging",
+                                                            L"refresh\tTasks\tCalendar\tNotes"}));
+
+    // Profile 3 is on: Settings opens on it, and the save of a check added
+    // (Date, the second row) keeps its order, the new name last, and switches
+    // the Today screen to it once.
+    EditAndSave(2, [](HWND dialog) {
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        PressKeys({VK_TAB});
+        ASSERT_TRUE(WaitUntil([dialog] { return FocusedControl(dialog) == IDC_SETTINGS_ITEMS; }));
+        PressKeys({VK_HOME, VK_DOWN, VK_RETURN});
+        const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
+        ASSERT_TRUE(WaitUntil([list] { return RowIsChecked(list, 1); })) << "Date was not checked";
+    });
+    EXPECT_EQ(StoredProfile(2), (ProfileNames{L"Tasks", L"Calendar", L"Notes", L"Date"}));
+    EXPECT_EQ(today.Refreshes().size(), 3u) << "one refresh for the save";
+    EXPECT_EQ(today.Refreshes().back(), L"refresh\tTasks\tCalendar\tNotes\tDate");
+
+    Process bar(PivoraCommandLine(L""));
+    bar.Resume();
+    const HWND barWindow = WaitForProcessWindow(bar.Id(), L"Pivora");
+    ASSERT_NE(barWindow, nullptr) << "the bar did not appear";
+    ASSERT_TRUE(ComesToTheFront(barWindow));
+    EXPECT_TRUE(WaitUntil(
+        [barWindow] { return FocusedControl(barWindow) == IDC_PROFILE_BAR_PROFILE_3; }))
+        << "the bar does not mark profile 3 as the one on";
+    PressKeys({VK_ESCAPE});
+    ASSERT_TRUE(bar.Ended(kProgramTimeoutMs));
+
+    // An item that is gone when the switch comes is passed over; the others
+    // keep their order.
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar").c_str());
+    RunPivora(L"-p1");
+    RunPivora(L"-p3");
+    EXPECT_EQ(today.Refreshes().back(), L"refresh\tTasks\tNotes\tDate");
+    EXPECT_EQ(ItemOrder(L"Tasks"), 0u);
+    EXPECT_EQ(ItemOrder(L"Notes"), 1u);
+    EXPECT_EQ(ItemOrder(L"Date"), 2u);
 }
 
 } // namespace
