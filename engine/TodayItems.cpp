@@ -238,12 +238,13 @@ std::vector<TodayItemName> EnableItemsOf(const ProfileList& profile)
     std::set<TodayItemName, NameLess> ordered;
     DWORD order = 0;
     for (const TodayItemName& name : profile) {
-        const ItemWrite write = !profile.keepsOrder || ordered.contains(name)
-                                    ? WriteTodayItem(name, true, nullptr)
-                                    : WriteTodayItem(name, true, &order);
+        // An item's first name is its place, whatever the write came to: a
+        // name that names no item, or one that refused, names none later.
+        const bool first = profile.keepsOrder && ordered.insert(name).second;
+        const ItemWrite write = WriteTodayItem(name, true, first ? &order : nullptr);
         if (write == ItemWrite::Refused)
             refused.push_back(name);
-        else if (write == ItemWrite::Written && profile.keepsOrder && ordered.insert(name).second)
+        else if (write == ItemWrite::Written && first)
             ++order;
     }
     return refused;

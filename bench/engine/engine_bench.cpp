@@ -101,6 +101,22 @@ int main()
         std::printf("switch + refresh, %4d items: engine %8.3f  bare %8.3f  ratio %.3f\n", count,
                     result.engine, result.bare, result.engine / result.bare);
     }
+
+    // A profile that keeps an order: 500 items of 1000, in an order of its
+    // own (the reverse of theirs), each given its "Order" as it is enabled.
+    std::vector<std::wstring> ordered = InstallItems(1000);
+    std::ranges::reverse(ordered);
+    g_barProfiles[1] = ordered;
+    g_barProfiles[1].keepsOrder = true;
+    const Comparison inOrder = Compare(
+        [] {
+            SwitchToProfile(1);
+            RefreshTodayScreen();
+        },
+        [&ordered] { BareSwitchInOrder(ordered); });
+    std::printf("switch + refresh to a profile that keeps an order, %zu of 1000 items: engine "
+                "%8.3f  bare %8.3f  ratio %.3f\n",
+                ordered.size(), inOrder.engine, inOrder.bare, inOrder.engine / inOrder.bare);
     g_barProfiles[1].clear();
 
     const double broadcast = Median([] {
@@ -139,6 +155,9 @@ int main()
             "engine / bare, switch + refresh, " + std::to_string(count) + " items";
         met = ReportResult(measurement.c_str(), result.engine / result.bare, kTarget) && met;
     }
+    met = ReportResult("engine / bare, switch + refresh in order, 500 of 1000 items",
+                       inOrder.engine / inOrder.bare, kTarget) &&
+          met;
     met = ReportResult("engine / bare, catalogue, 1000 items", catalogue.engine / catalogue.bare,
                        kTarget) &&
           met;

@@ -125,9 +125,44 @@ void BareSetEnabled(const std::wstring& name, unsigned long enabled)
     RegCloseKey(item);
 }
 
+namespace {
+
+// Writes an item's "Enabled" 1 and its "Order" and flushes its key; false
+// when the item is not there.
+bool BareSetEnabledInOrder(const std::wstring& name, unsigned long order)
+{
+    wchar_t path[400];
+    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    HKEY item = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kWrite, &item) != ERROR_SUCCESS)
+        return false;
+    const DWORD enabled = 1;
+    const DWORD value = order;
+    RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enabled),
+                   sizeof enabled);
+    RegSetValueExW(item, L"Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
+    RegFlushKey(item);
+    RegCloseKey(item);
+    return true;
+}
+
+} // namespace
+
 void BareBroadcast()
 {
     SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, 0xF2, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+void BareSwitchInOrder(const std::vector<std::wstring>& profile)
+{
+    for (const std::wstring& name : BareItemNames())
+        BareSetEnabled(name, 0);
+    unsigned long order = 0;
+    for (const std::wstring& name : profile)
+        if (BareSetEnabledInOrder(name, order))
+            ++order;
+    BareBroadcast();
 }
 
 void BareSwitch(const std::vector<std::wstring>& profile)

@@ -22,3 +22,6 @@ void BareSetEnabled(const std::wstring& name, unsigned long enabled);
 void BareBroadcast();
 // Every item disabled, then those of the profile enabled, then the broadcast.
 void BareSwitch(const std::vector<std::wstring>& profile);
+// The same for a profile that keeps an order: each of its items is enabled
+// and given its "Order", 0, 1, 2, ..., in one open and one flush.
+void BareSwitchInOrder(const std::vector<std::wstring>& profile);
