@@ -326,7 +326,9 @@ void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
 {
     m_worker.reset();
     m_switchEnded = true;
-    if (!m_outcome.ran)
+    if (m_outcome.failed)
+        AfxMessageBox(kSwitchFailedText, MB_OK);
+    else if (!m_outcome.ran)
         AfxMessageBox(m_profilesRead.Read(m_mode - 1) ? std::wstring(kProfilesBusyText)
                                                       : StoreReadText(m_profilesRead, m_mode - 1),
                       MB_OK);
@@ -339,6 +341,8 @@ int CProfileBarDlg::ExitCode() const
 {
     if (!m_switchStarted)
         return kExitDone;
+    if (m_outcome.failed)
+        return kExitPartlySwitched;
     if (!m_outcome.ran)
         return kExitNotSwitched;
     return m_outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
@@ -370,8 +374,8 @@ void ProfileSwitchThread(CProfileBarDlg& bar)
     } catch (...) {
         // A switch that failed part-way (out of memory) leaves the items as
         // far as it got, which the next switch sets whole. The run ends all
-        // the same, as a switch that did not run: try again later.
-        bar.EndSwitch(SwitchOutcome{});
+        // the same, and the user hears that the switch is not whole.
+        bar.EndSwitch(FailedSwitch());
         throw;
     }
     bar.EndSwitch(std::move(outcome));

@@ -7,7 +7,7 @@
 enum : int {
     kExitDone = 0,            // switched as the profile says, or nothing asked
     kExitNotSwitched = 1,     // nothing was switched (the user was told why)
-    kExitPartlySwitched = 2,  // switched, but some items could not be changed
+    kExitPartlySwitched = 2,  // switched, but not every item as the profile says
 };
 
 // The application: start-up reads the command line and runs the profile bar;

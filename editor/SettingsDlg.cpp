@@ -307,7 +307,9 @@ void CSettingsDlg::ApplyIfActiveChanged()
         CommittedProfiles(rows, m_savedProfiles)[m_activeProfile])
         return;
     const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile]);
-    if (!outcome.ran)
+    if (outcome.failed)
+        AfxMessageBox(kSwitchFailedText, MB_OK);
+    else if (!outcome.ran)
         AfxMessageBox(kProfilesBusyText, MB_OK);
     else if (!outcome.refused.empty())
         AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
@@ -327,7 +329,13 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(const ProfileList& profile)
     std::optional<CJoinedThread> worker;
     if (done)
         worker.emplace([&applied, &profile, &done] {
-            applied = ApplyExclusively(profile);
+            // The event is set however the switch ends, or this thread
+            // would wait for it without end.
+            try {
+                applied = ApplyExclusively(profile);
+            } catch (...) {
+                applied = FailedSwitch();
+            }
             ::SetEvent(done.Get());
         });
     if (worker && worker->Started())

@@ -298,6 +298,9 @@ std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
     return text + L".";
 }
 
+const wchar_t kSwitchFailedText[] =
+    L"The Today screen could not be switched completely. Try again.";
+
 int FindActiveProfile()
 {
     return FindActiveProfile(g_barProfiles);

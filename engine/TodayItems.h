@@ -47,7 +47,17 @@ struct SwitchOutcome {
     bool ran = false;
     // The items that refused and are not as the profile says (SwitchToProfile).
     std::vector<TodayItemName> refused;
+    // True when the switch stopped part-way (out of memory): the items are as
+    // far as it got, which the next switch sets whole.
+    bool failed = false;
 };
+// What a switch that stopped part-way came to.
+inline SwitchOutcome FailedSwitch()
+{
+    SwitchOutcome outcome;
+    outcome.failed = true;
+    return outcome;
+}
 // SwitchToProfile and RefreshTodayScreen under the lock of the profiles
 // (CProfileLock), so that switches of every process run one after another,
 // each with its own refresh.
@@ -57,6 +67,8 @@ SwitchOutcome ApplyExclusively(const ProfileList& profile);
 // What the user is told of the items that refused a switch: "These Today
 // items could not be changed: ", ten of them by name and the rest counted.
 std::wstring RefusedItemsText(const std::vector<TodayItemName>& items);
+// What the user is told of a switch that stopped part-way.
+extern const wchar_t kSwitchFailedText[];
 // The bar's profile (0..2) whose switch would leave exactly the enabled
 // items enabled: the installed items that it names (by CompareNames) are
 // those whose "Enabled" is 1. The first such profile, or -1 when none is.

@@ -2,6 +2,7 @@
 
 #include "app/SwitcherApp.h"
 #include "engine/ProfileLock.h"
+#include "engine/TodayItems.h"
 #include "platform/Metrics.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
@@ -321,10 +322,12 @@ TEST_F(ProfileBarTest, AWorkerThatRunsOutOfMemoryPartWayStillEndsTheRun)
             const FailingAllocations noMemory(FailingAllocations::Threads::Others, allowed, 0,
                                               thread);
             TapIcon(bar, IDC_PROFILE_BAR_PROFILE_2);
-            // A failed switch says that it did not run, as a busy one does.
+            // A failed switch says that it is not whole.
             EXPECT_TRUE(WaitUntil([&] {
-                if (const HWND box = WaitForMessageBox(thread, 0))
+                if (const HWND box = WaitForMessageBox(thread, 0)) {
+                    EXPECT_EQ(MessageBoxText(box), kSwitchFailedText);
                     CloseMessageBox(box);
+                }
                 return !::IsWindow(bar);
             })) << "the run did not end";
             failures = noMemory.Failures();

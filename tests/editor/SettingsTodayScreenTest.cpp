@@ -4,9 +4,11 @@
 
 #include "tests/editor/SettingsSession.h"
 
+#include "engine/TodayItems.h"
 #include "res/resource.h"
 #include "platform/WaitIndicator.h"
 #include "platform/WinApp.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/TestWindows.h"
 
@@ -190,6 +192,33 @@ TEST(SettingsSaveTest, ASwitchOfASaveThatLastsShowsTheWaitPicture)
     session.PostCommand(IDCANCEL);
     EXPECT_EQ(session.Wait(), IDCANCEL);
     app.m_pMainWnd = nullptr;
+}
+
+// A switch of a save that runs out of memory on its thread ends all the same:
+// the user hears that the Today screen is not whole, the profiles stay saved,
+// the dialog goes on, and the next save that changes the profile switches it.
+TEST(SettingsSaveTest, ASwitchOfASaveThatRunsOutOfMemoryIsToldAndTheDialogGoesOn)
+{
+    RegistrySandbox registry;
+    SeedDevice({{{L"Calendar", 1}, {L"Tasks", 0}}, {{L"Calendar"}}});
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Tasks", true);
+    {
+        const FailingAllocations noMemory(FailingAllocations::Threads::Others, 0, 0,
+                                          session.ThreadId());
+        session.PostCommand(ID_SAVE_SETTINGS);
+        EXPECT_EQ(session.AnswerMessageBox().text, kSwitchFailedText);
+        EXPECT_GT(noMemory.Failures(), 0u);
+    }
+    EXPECT_EQ(session.AnswerMessageBox().text, L"Profiles have been saved");
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));
+
+    session.SetChecked(L"Calendar", false);
+    Save(session);
+    EXPECT_EQ(EnabledSnapshot(), (Names{L"Calendar=0", L"Tasks=1"}));
+    session.PostCommand(IDCANCEL);
+    EXPECT_EQ(session.Wait(), IDCANCEL);
 }
 
 } // namespace
