@@ -36,8 +36,10 @@ const wchar_t kChangedQuestion[] =
     L"Save your profiles over it? No shows the stored profiles, without your changes.";
 
 // In Settings the rows read Calendar, Inbox, Tasks; Profile 1 names all three.
+// The Today screen shows Calendar alone, which no profile is, so that Settings
+// opens on Profile 1 and no save switches the Today screen.
 const DeviceSeed kDevice = {
-    {{L"Calendar", 0}, {L"Inbox", 0}, {L"Tasks", 0}},
+    {{L"Calendar", 1}, {L"Inbox", 0}, {L"Tasks", 0}},
     {{L"Calendar", L"Inbox", L"Tasks"}, {L"Inbox"}, {}},
 };
 
