@@ -119,7 +119,64 @@ shot_save-question() {
     device_wait_window Pivora
 }
 
-shots=(bar today-profile2 settings-menu settings-row save-shortcut about save-question)
+# A Today screen set up by hand on the device's own page: Calendar, Tasks and
+# Messaging shown, in this order ("Order" 0, 1, 2), the others not shown. No
+# profile is on, so Settings opens on profile 1. The Today screen is started
+# again to read it.
+arrange_today() {
+    local item order=0
+    for item in Calendar Tasks Messaging Date "Owner Info" "Pocket MSN"; do
+        local enabled=0
+        [ "$order" -lt 3 ] && enabled=1
+        "$wine" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\$item" /v Order /t REG_DWORD \
+            /d "$order" /f >/dev/null 2>&1 </dev/null
+        "$wine" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\$item" /v Enabled /t REG_DWORD \
+            /d "$enabled" /f >/dev/null 2>&1 </dev/null
+        order=$((order + 1))
+    done
+    device_close_today
+    device_start_today
+}
+
+# Profile 1 takes that Today screen: "Use Current Today Screen" in "Menu"
+# (its second item, which opens above the menu bar) checks its items.
+shot_settings-taken() {
+    arrange_today
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 10 307
+    sleep 0.5
+    device_tap 30 243
+    sleep 0.5
+}
+
+# Saved ("Save Settings", the first item, then OK on its message, in the
+# middle of the screen), profile 1 keeps the Today screen's order. The user
+# then puts Messaging first by hand and switches to profile 2; a switch back
+# to profile 1 shows Calendar, Tasks and Messaging in its order again.
+shot_today-taken() {
+    shot_settings-taken
+    device_tap 10 307
+    sleep 0.5
+    device_tap 30 228
+    device_wait_window Pivora
+    sleep 0.3
+    device_tap 121 186
+    sleep 0.3
+    device_tap 80 307
+    device_wait_pivora
+    "$wine" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\Messaging" /v Order /t REG_DWORD \
+        /d 0 /f >/dev/null 2>&1 </dev/null
+    "$wine" reg add "HKLM\\Software\\Microsoft\\Today\\Items\\Calendar" /v Order /t REG_DWORD \
+        /d 2 /f >/dev/null 2>&1 </dev/null
+    device_start_pivora -p2
+    device_wait_pivora
+    device_start_pivora -p1
+    device_wait_pivora
+}
+
+shots=(bar today-profile2 settings-menu settings-row save-shortcut about save-question
+       settings-taken today-taken)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do
