@@ -322,11 +322,15 @@ TEST_F(ProfileBarTest, AWorkerThatRunsOutOfMemoryPartWayStillEndsTheRun)
             const FailingAllocations noMemory(FailingAllocations::Threads::Others, allowed, 0,
                                               thread);
             TapIcon(bar, IDC_PROFILE_BAR_PROFILE_2);
-            // A failed switch says that it is not whole.
+            // A failed switch says that it is not whole. A box that has been
+            // answered may be found again while it goes, its text gone first.
+            HWND answered = nullptr;
             EXPECT_TRUE(WaitUntil([&] {
-                if (const HWND box = WaitForMessageBox(thread, 0)) {
+                const HWND box = WaitForMessageBox(thread, 0);
+                if (box && box != answered) {
                     EXPECT_EQ(MessageBoxText(box), kSwitchFailedText);
                     CloseMessageBox(box);
+                    answered = box;
                 }
                 return !::IsWindow(bar);
             })) << "the run did not end";

@@ -136,10 +136,12 @@ HWND WaitForVisible(HWND const volatile* hwnd, int timeoutMs)
 
 namespace {
 
+// A box is shown once its initialisation has set its text: before that its
+// text control is there, empty.
 bool IsMessageBox(HWND hwnd)
 {
     return ClassOf(hwnd) == L"#32770" && ::GetDlgItem(hwnd, 0xFFFF) &&
-           ::GetDlgItem(hwnd, kMessageBoxIconId);
+           ::GetDlgItem(hwnd, kMessageBoxIconId) && ::IsWindowVisible(hwnd);
 }
 
 } // namespace
