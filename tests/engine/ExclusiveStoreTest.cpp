@@ -1,6 +1,7 @@
 // Saves and reads of the stored profiles at the same time, on threads of one
 // process and in processes of their own: each runs alone, under the lock of
-// the profiles.
+// the profiles. And saves killed part-way: the next reader finds every
+// profile as it was before or as the save made it.
 
 #include "engine/ProfileStore.h"
 #include "platform/Thread.h"
@@ -222,7 +223,8 @@ TEST(ExclusiveStoreTest, AKillAtAnyMomentOfASaveLeavesEveryProfileAsBeforeOrAsAf
     std::mt19937 random(seed);
     std::uniform_int_distribution<ULONGLONG> moment(0, wholeSaveMs + wholeSaveMs / 10);
     int stored = 1;
-    int kills[2] = {0, 0};
+    // Kills that the next reader undid, and kills after the save was done.
+    int undone = 0, done = 0;
     constexpr int kKills = 21;
     for (int kill = 0; kill < kKills; ++kill) {
         const ULONGLONG atMs = moment(random);
@@ -260,11 +262,11 @@ TEST(ExclusiveStoreTest, AKillAtAnyMomentOfASaveLeavesEveryProfileAsBeforeOrAsAf
         EXPECT_EQ(SubkeyNames(HKEY_CURRENT_USER, key + L"\\Software\\Quenlor\\Pivora"),
                   (std::vector<std::wstring>{L"Profile1", L"Profile2", L"Profile3"}))
             << "the reader left what the save left";
-        ++kills[side];
+        ++(side == stored ? undone : done);
         stored = side;
     }
-    RecordProperty("KillsBeforeTheSaveWasDone", kills[0]);
-    RecordProperty("KillsAfter", kills[1]);
+    RecordProperty("KillsUndone", undone);
+    RecordProperty("KillsAfterTheSaveWasDone", done);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
