@@ -68,7 +68,7 @@ const RegValue* FindValue(const Values& sorted, const std::wstring& name)
     return found != sorted.end() && CompareNames(found->name, name) == 0 ? &*found : nullptr;
 }
 
-// A profile key as read: its values sorted by name, or no key at all.
+// A profile key as read: its values (in no particular order), or no key at all.
 struct ProfileImage {
     bool exists = false;
     Values values;
@@ -76,7 +76,7 @@ struct ProfileImage {
 
 enum class KeyRead { Read, Refused };
 
-// Every value of key, sorted by name; false when one cannot be read.
+// Every value of key, in the registry's order; false when one cannot be read.
 bool ReadValues(const CRegKey& key, Values& values)
 {
     values.clear();
@@ -86,7 +86,6 @@ bool ReadValues(const CRegKey& key, Values& values)
         NoteLockProgress();
         values.push_back(value);
     }
-    std::ranges::sort(values, ByName);
     return status == ERROR_NO_MORE_ITEMS;
 }
 
@@ -106,22 +105,51 @@ KeyRead ReadImage(const std::wstring& path, ProfileImage& image)
     return KeyRead::Read;
 }
 
+// The position (from 1) that a value named Today<n> holds in a list, or 0
+// for any other name. The letters of "Today" in either case, then decimal
+// digits without a leading zero, as the registry sees the names that the
+// store writes.
+size_t ItemPosition(const std::wstring& name)
+{
+    const wchar_t prefix[] = L"today";
+    constexpr size_t prefixLength = 5;
+    if (name.size() <= prefixLength || name.size() > prefixLength + 9 ||
+        name[prefixLength] == L'0')
+        return 0;
+    for (size_t i = 0; i < prefixLength; ++i) {
+        const wchar_t c = name[i];
+        if ((c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c) != prefix[i])
+            return 0;
+    }
+    size_t position = 0;
+    for (size_t i = prefixLength; i < name.size(); ++i) {
+        if (name[i] < L'0' || name[i] > L'9')
+            return 0;
+        position = position * 10 + static_cast<size_t>(name[i] - L'0');
+    }
+    return position;
+}
+
 // The list that a profile key holding these values stands for: Today1,
 // Today2, ... up to the first missing number, each taken as text up to its
 // first zero, empty names skipped; it keeps an order when the mark holds the
 // four bytes of a 1.
 ProfileList ListOf(const ProfileImage& image)
 {
-    ProfileList list;
-    for (size_t position = 0;; ++position) {
-        const RegValue* value = FindValue(image.values, ItemValueName(position));
-        if (!value)
-            break;
-        std::wstring name = ValueText(value->data);
-        if (!name.empty())
-            list.push_back(std::move(name));
+    // No gapless run from 1 is longer than the number of values.
+    std::vector<const RegValue*> byPosition(image.values.size() + 1, nullptr);
+    const RegValue* mark = nullptr;
+    for (const RegValue& value : image.values) {
+        if (const size_t position = ItemPosition(value.name);
+            position != 0 && position < byPosition.size())
+            byPosition[position] = &value;
+        else if (CompareNames(value.name, kKeepsOrderValue) == 0)
+            mark = &value;
     }
-    const RegValue* mark = FindValue(image.values, kKeepsOrderValue);
+    ProfileList list;
+    for (size_t position = 1; position < byPosition.size() && byPosition[position]; ++position)
+        if (std::wstring name = ValueText(byPosition[position]->data); !name.empty())
+            list.push_back(std::move(name));
     DWORD one = 0;
     if (mark && mark->data.size() == sizeof one)
         std::copy(mark->data.begin(), mark->data.end(), reinterpret_cast<BYTE*>(&one));
@@ -162,6 +190,16 @@ unsigned long long DigestOf(const ProfileImage& image)
 {
     if (!image.exists)
         return 0;
+    // The values in the order of their names in upper case, whatever order
+    // the registry gives them in.
+    std::vector<std::pair<std::wstring, const RegValue*>> byName;
+    for (const RegValue& value : image.values) {
+        std::wstring name = value.name;
+        if (!name.empty())
+            ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        byName.emplace_back(std::move(name), &value);
+    }
+    std::ranges::sort(byName);
     unsigned long long digest = 14695981039346656037ull;
     const auto mix = [&digest](const void* data, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i) {
@@ -169,10 +207,8 @@ unsigned long long DigestOf(const ProfileImage& image)
             digest *= 1099511628211ull;
         }
     };
-    for (const RegValue& value : image.values) {
-        std::wstring name = value.name;
-        if (!name.empty())
-            ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    for (const auto& [name, held] : byName) {
+        const RegValue& value = *held;
         const size_t nameLength = name.size(), dataBytes = value.data.size();
         mix(&nameLength, sizeof nameLength);
         mix(name.data(), name.size() * sizeof(wchar_t));
@@ -206,6 +242,7 @@ struct ProfileChange {
     bool Empty() const { return !createsKey && sets.empty() && deletes.empty(); }
 };
 
+// Both images with their values sorted by name.
 ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
 {
     ProfileChange change;
@@ -453,6 +490,8 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
         return StoreStatus::Changed;
     }
 
+    for (ProfileImage& image : store.images)
+        std::ranges::sort(image.values, ByName);
     Images targets = store.images;
     std::array<ProfileChange, kProfileCount> changes;
     for (int index = 0; index < kProfileCount; ++index)

@@ -65,21 +65,23 @@ LONG CRegKey::EnumValue(DWORD index, std::wstring& name) const
 
 LONG CRegKey::EnumValue(DWORD index, RegValue& value) const
 {
-    std::vector<wchar_t> name(kValueNameRoom);
+    // On the stack and left as it is: a reading of every value of a long
+    // profile would otherwise clear 32 KB for each.
+    wchar_t name[kValueNameRoom];
     // Most values fit at once; a larger one says its size and is read again,
     // as is one that another program makes larger in between.
     std::vector<BYTE> data(512);
     for (;;) {
-        DWORD length = static_cast<DWORD>(name.size());
+        DWORD length = kValueNameRoom;
         DWORD bytes = static_cast<DWORD>(data.size());
-        const LONG status = RegEnumValueW(m_key.Get(), index, name.data(), &length, nullptr,
+        const LONG status = RegEnumValueW(m_key.Get(), index, name, &length, nullptr,
                                           &value.type, data.data(), &bytes);
         if (status == ERROR_MORE_DATA) {
             data.resize(std::max<size_t>(bytes, data.size() * 2));
             continue;
         }
         if (status == ERROR_SUCCESS) {
-            value.name.assign(name.data(), length);
+            value.name.assign(name, length);
             data.resize(bytes);
             value.data = std::move(data);
         }
