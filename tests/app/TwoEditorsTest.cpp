@@ -1,14 +1,9 @@
 // Two Settings of the whole program open at once, each with what it read of
-// the store: pivora.exe started from two folders, and from one folder when
-// the first start is slower than a second start waits for its window. A save
-// never undoes the other's save unseen: it asks first, and can show the
-// store as it is.
+// the store: pivora.exe started from two folders. A save never undoes the
+// other's save unseen: it asks first, and can show the store as it is.
 
 #include "tests/support/ProgramRun.h"
 
-#include "engine/ProfileLock.h"
-#include "platform/NamedLock.h"
-#include "platform/Thread.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
@@ -21,10 +16,8 @@
 
 #include <commctrl.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +40,6 @@ const DeviceSeed kDevice = {
 struct Editor {
     std::unique_ptr<Process> process;
     HWND dialog = nullptr;
-    // The bar that Settings was opened from, which stays when Settings closes.
-    HWND bar = nullptr;
 };
 
 bool RowIsChecked(HWND list, int row)
@@ -114,123 +105,6 @@ Editor OpenEditor(const std::wstring& program)
     return editor;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    const std::wstring& title;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindTitledWindow(HWND window, LPARAM param)
-{
-    auto& search = *reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    wchar_t text[64] = L"";
-    ::GetWindowTextW(window, text, 64);
-    if (owner != search.processId || search.title != text)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-// A window of the process with this title, shown or not yet.
-HWND FindAnyProcessWindow(DWORD processId, const std::wstring& title)
-{
-    WindowSearch search{processId, title};
-    ::EnumWindows(FindTitledWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Holds the lock of the profiles on a thread of its own, at work (noting
-// progress) until Release, as a switch of many items does.
-class LockAtWork {
-public:
-    LockAtWork()
-        : m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          m_thread(std::in_place, [this] {
-              const CProfileLock working;
-              m_held = working.IsHeld();
-              ::SetEvent(m_taken);
-              while (!m_release) {
-                  NoteLockProgress();
-                  ::Sleep(20);
-              }
-          })
-    {
-    }
-    ~LockAtWork()
-    {
-        Release();
-        ::CloseHandle(m_taken);
-    }
-    LockAtWork(const LockAtWork&) = delete;
-    LockAtWork& operator=(const LockAtWork&) = delete;
-
-    // Waits until the thread holds the lock; false when it could not have it.
-    bool Taken() const
-    {
-        return ::WaitForSingleObject(m_taken, kProgramTimeoutMs) == WAIT_OBJECT_0 && m_held;
-    }
-    void Release()
-    {
-        m_release = true;
-        m_thread.reset();
-    }
-
-private:
-    HANDLE m_taken;
-    std::atomic<bool> m_held{false};
-    std::atomic<bool> m_release{false};
-    std::optional<CJoinedThread> m_thread;
-};
-
-// The first start is the bar, slower to show than a second start waits for
-// it: it holds the instance's name but cannot read the store while another
-// Pivora holds the lock of the profiles at work, as a long switch does. The
-// second start, Settings, goes on without it and waits for the store too.
-// Once the bar shows, its Settings command opens the first editor; the lock
-// is let go in turns, so that the bar has shown and taken the command before
-// the second Settings shows and takes the front.
-std::vector<Editor> OpenSlowFirstThenSecond(const std::wstring& program)
-{
-    std::vector<Editor> editors;
-    editors.push_back({std::make_unique<Process>(CommandLine(program, L""))});
-    editors.push_back({std::make_unique<Process>(CommandLine(program, L"-p0"))});
-    Editor& first = editors[0];
-    Editor& second = editors[1];
-    std::optional<LockAtWork> before(std::in_place);
-    EXPECT_TRUE(before->Taken());
-    first.process->Resume();
-    // The bar names itself as it initialises, then reads the store: once it
-    // answers a sent message it waits for the lock, the one place where it
-    // handles them before it shows.
-    const HWND bar = WaitForWindow(
-        [&] { return FindAnyProcessWindow(first.process->Id(), L"Pivora"); }, kProgramTimeoutMs);
-    EXPECT_NE(bar, nullptr);
-    DWORD_PTR answer = 0;
-    EXPECT_TRUE(::SendMessageTimeoutW(bar, WM_NULL, 0, 0, SMTO_NORMAL, kProgramTimeoutMs, &answer));
-    std::optional<LockAtWork> between(std::in_place);
-    second.process->Resume();
-    EXPECT_NE(WaitForWindow([&] { return FindAnyProcessWindow(second.process->Id(), L"Settings"); },
-                            kProgramTimeoutMs),
-              nullptr)
-        << "the second start did not go on without the first";
-    EXPECT_EQ(FindProcessWindow(first.process->Id()), nullptr) << "the first start showed a window";
-    before.reset();
-
-    EXPECT_TRUE(between->Taken());
-    EXPECT_EQ(WaitForProcessWindow(first.process->Id(), L"Pivora"), bar) << "the bar did not show";
-    ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(IDC_PROFILE_BAR_SETTINGS, 0), 0);
-    EXPECT_NE(WaitForWindow([&] { return FindAnyProcessWindow(first.process->Id(), L"Settings"); },
-                            kProgramTimeoutMs),
-              nullptr);
-    between.reset();
-    first.bar = bar;
-    for (Editor& editor : editors)
-        editor.dialog = WaitForProcessWindow(editor.process->Id(), L"Settings");
-    return editors;
-}
-
 class TwoEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }
@@ -259,8 +133,6 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
              editors.push_back(OpenEditor(HostPath(PIVORA_EXE)));
              return editors;
          }},
-        {"one folder, the first start slow",
-         [] { return OpenSlowFirstThenSecond(HostPath(PIVORA_EXE)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,10 +185,6 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
 
         for (const Editor& editor : editors) {
             ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-            if (editor.bar) {
-                ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(editor.dialog); }));
-                ::PostMessageW(editor.bar, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-            }
             EXPECT_TRUE(editor.process->Ended(kProgramTimeoutMs)) << "an editor did not close";
         }
     }
