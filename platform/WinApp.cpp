@@ -19,10 +19,13 @@ CWinApp::~CWinApp()
         g_theApp = nullptr;
 }
 
+// Only the first begin and the last end change what shows: a wait begun
+// within another, or an end without a wait, leaves the cursor alone and
+// costs no call into the system.
 void CWinApp::BeginWaitCursor()
 {
-    ++m_waitCount;
-    HandOnWaitState(true);
+    if (m_waitCount++ == 0)
+        HandOnWaitState(true);
 }
 
 // The check and the decrement are one step, so that ends on two threads at
@@ -32,7 +35,8 @@ void CWinApp::EndWaitCursor()
     int count = m_waitCount.load();
     while (count > 0 && !m_waitCount.compare_exchange_weak(count, count - 1)) {
     }
-    HandOnWaitState(count > 1);
+    if (count == 1)
+        HandOnWaitState(false);
 }
 
 void CWinApp::RestoreWaitCursor() const

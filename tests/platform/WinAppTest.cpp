@@ -31,20 +31,19 @@ TEST(WinAppTest, EndsOfOneWaitOnManyThreadsAtOnceNeverTakeTheCountBelowZero)
                 ++ended;
             }
         });
-    int shownAfterwards = 0;
+    // Each round's wait is begun after the ends of the round before.
+    int shown = 0;
     for (int mine = 0; mine < kRounds; ++mine) {
         app.BeginWaitCursor();
+        shown += app.IsWaitCursorShown() ? 1 : 0;
         ended = 0;
         round = mine;
         while (ended.load() != kThreads)
             std::this_thread::yield();
         EXPECT_FALSE(app.IsWaitCursorShown());
-        app.BeginWaitCursor();
-        shownAfterwards += app.IsWaitCursorShown() ? 1 : 0;
-        app.EndWaitCursor();
     }
     enders.clear();
-    EXPECT_EQ(shownAfterwards, kRounds) << "a wait begun after the ends did not show";
+    EXPECT_EQ(shown, kRounds) << "a wait begun after the ends did not show";
 }
 
 } // namespace
