@@ -29,13 +29,20 @@ bool FailsNow(size_t size)
     return true;
 }
 
+// Unarmed, as the runtime's own: a heap that is really exhausted asks the
+// new-handler to free memory, as long as there is one.
 void* Allocate(size_t size)
 {
     if (FailsNow(size))
         throw std::bad_alloc();
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
+    for (;;) {
+        if (void* block = std::malloc(size ? size : 1))
+            return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
 }
 
 } // namespace
