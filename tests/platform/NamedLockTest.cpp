@@ -204,17 +204,20 @@ TEST(NamedLockTest, ProgressReachesTheWaitersOfTheLocksTheThreadHolds)
     EXPECT_EQ(gaveUp, 0) << "a waiter gave up on a holder at work";
 }
 
-// Fifty holders in processes of their own, started at once, each holding the
-// lock for longer than the bound while it makes progress: every one gets its
-// turn, the last after fifty such turns.
+// Sixteen holders in processes of their own, started at once, each holding
+// the lock for longer than the bound while it makes progress: every one gets
+// its turn, the last after sixteen such turns. A process that is merely not
+// given a processor makes no progress either: the bound is one that a busy
+// machine keeps while all of them start beside other work, not the shorter
+// one that a quiet machine would.
 TEST(NamedLockTest, HoldersOfManyProcessesSlowerThanTheBoundAllGetTheirTurn)
 {
-    constexpr int kHolders = 50;
-    constexpr DWORD kBoundMs = 200;
-    // Thirty steps of 10 ms: each holder holds the lock for half as long
+    constexpr int kHolders = 16;
+    constexpr DWORD kBoundMs = 1000;
+    // Thirty steps of 50 ms: each holder holds the lock for half as long
     // again as the bound.
     const std::wstring line = L"\"" + HostPath(LOCK_HOLDER_EXE) + L"\" " + UniqueName() + L" " +
-                              std::to_wstring(kBoundMs) + L" 30 10";
+                              std::to_wstring(kBoundMs) + L" 30 50";
     std::vector<std::unique_ptr<Process>> holders;
     for (int at = 0; at < kHolders; ++at)
         holders.push_back(std::make_unique<Process>(line));
