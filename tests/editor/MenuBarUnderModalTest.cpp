@@ -13,32 +13,13 @@
 
 #include <commctrl.h>
 
-#include <atomic>
 #include <functional>
 
 namespace {
 
-// The commands that reach the Settings dialog's queue, seen from its thread.
-std::atomic<HWND> g_dialog{nullptr};
-std::atomic<int> g_commands{0};
-
-LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == g_dialog &&
-        msg->message == WM_COMMAND)
-        ++g_commands;
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 class MenuBarUnderModalTest : public ScratchStartMenuTest {
 protected:
-    void SetUp() override
-    {
-        AddTodayItem(L"Calendar");
-        g_commands = 0;
-    }
-    void TearDown() override { g_dialog = nullptr; }
+    void SetUp() override { AddTodayItem(L"Calendar"); }
 
     // The program's application object, whose main window Settings stands in for.
     CWinApp m_app;
@@ -63,20 +44,18 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         SettingsSession session;
         ASSERT_TRUE(session.Open());
         ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
-        g_dialog = session.Dialog();
         // In the program Settings is the last active pop-up of the main
         // window, and so the owner of the dialogs that open from it; here it
         // stands in for the main window.
         CWnd settings(session.Dialog());
         m_app.m_pMainWnd = &settings;
-        const HHOOK hook =
-            ::SetWindowsHookExW(WH_GETMESSAGE, CountCommands, nullptr, session.ThreadId());
-        ASSERT_NE(hook, nullptr);
+        QueuedCommandCount commands(session.Dialog(), session.ThreadId());
+        ASSERT_TRUE(commands.IsCounting());
 
         ::PostMessageW(session.Dialog(), WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
         const HWND child = c.waitForChild(session.ThreadId());
         ASSERT_NE(child, nullptr);
-        g_commands = 0;
+        commands.Reset();
 
         const HWND toolbar = session.Toolbar();
         for (int button : {ID_MENU, IDCANCEL}) {
@@ -87,7 +66,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
             EXPECT_EQ(FindThreadWindow(session.ThreadId(), L"#32768"), nullptr)
                 << "a tap on button " << button << " opened a menu";
         }
-        EXPECT_EQ(g_commands, 0) << "commands that reached the dialog";
+        EXPECT_EQ(commands.Count(), 0) << "commands that reached the dialog";
         EXPECT_TRUE(::IsWindowVisible(child));
 
         c.closeChild(child);
@@ -99,7 +78,6 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, IDCANCEL)));
         EXPECT_TRUE(WaitUntil([&] { return !session.Running(); }));
         EXPECT_EQ(session.Wait(), IDCANCEL);
-        ::UnhookWindowsHookEx(hook);
         m_app.m_pMainWnd = nullptr;
     }
 }

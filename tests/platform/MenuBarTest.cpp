@@ -67,18 +67,6 @@ private:
     void OnSecond() { m_chosen = ID_LAYER_SECOND; }
 };
 
-// The commands that reach the test dialog's queue, seen from its thread.
-std::atomic<HWND> g_dialog{nullptr};
-std::atomic<int> g_commands{0};
-
-LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == g_dialog &&
-        msg->message == WM_COMMAND)
-        ++g_commands;
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 // The bar's toolbar: the one child of the bar's window.
 HWND ToolbarOf(const CDialog& dialog)
@@ -238,16 +226,14 @@ TEST(MenuBar, TakesNoTapWhileAModalChildIsUpAndWorksAfterIt)
 {
     MenuBarDialog dialog;
     dialog.m_boxOnFirst = true;
-    g_commands = 0;
     const INT_PTR result = RunShown(dialog, [&](DWORD thread) {
         ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
-        g_dialog = dialog.m_hWnd;
-        const HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountCommands, nullptr, thread);
-        ASSERT_NE(hook, nullptr);
+        std::optional<QueuedCommandCount> commands(std::in_place, dialog.m_hWnd, thread);
+        ASSERT_TRUE(commands->IsCounting());
         ::PostMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_LAYER_FIRST, 0), 0);
         const HWND box = WaitForMessageBox(thread);
         ASSERT_NE(box, nullptr);
-        g_commands = 0;
+        commands->Reset();
 
         const HWND toolbar = ToolbarOf(dialog);
         for (int button : {ID_LAYER_MENU, IDCANCEL}) {
@@ -258,13 +244,12 @@ TEST(MenuBar, TakesNoTapWhileAModalChildIsUpAndWorksAfterIt)
             EXPECT_EQ(FindThreadWindow(thread, L"#32768"), nullptr)
                 << "a tap on button " << button << " opened a menu";
         }
-        EXPECT_EQ(g_commands, 0) << "commands that reached the dialog";
+        EXPECT_EQ(commands->Count(), 0) << "commands that reached the dialog";
         EXPECT_TRUE(::IsWindowVisible(box));
 
         CloseMessageBox(box);
         ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
-        ::UnhookWindowsHookEx(hook);
-        g_dialog = nullptr;
+        commands.reset();
         ASSERT_TRUE(TapScreen(ToolbarButtonOnScreen(toolbar, IDCANCEL)));
     });
     EXPECT_EQ(result, IDCANCEL) << "a tap on Close after the child did not end the run";

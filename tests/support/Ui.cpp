@@ -479,3 +479,43 @@ void ChoosePopupMenuItem(HWND popup, UINT command)
         return;
     }
 }
+
+namespace {
+
+std::atomic<HWND> g_countedDialog{nullptr};
+std::atomic<int> g_queuedCommands{0};
+
+LRESULT CALLBACK CountQueuedCommand(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == g_countedDialog &&
+        msg->message == WM_COMMAND)
+        ++g_queuedCommands;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+QueuedCommandCount::QueuedCommandCount(HWND dialog, DWORD thread)
+{
+    g_queuedCommands = 0;
+    g_countedDialog = dialog;
+    m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountQueuedCommand, nullptr, thread);
+}
+
+QueuedCommandCount::~QueuedCommandCount()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+    g_countedDialog = nullptr;
+}
+
+int QueuedCommandCount::Count() const
+{
+    return g_queuedCommands;
+}
+
+void QueuedCommandCount::Reset()
+{
+    g_queuedCommands = 0;
+}

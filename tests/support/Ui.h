@@ -103,6 +103,23 @@ bool TapScreen(POINT at);
 // device button does: it reaches the thread that has the keyboard focus.
 // With shift, Shift is held around it. False when the system refused it.
 bool PressKey(WORD virtualKey, bool shift = false);
+
+// Counts the commands (WM_COMMAND) that the thread takes from its queue for
+// dialog, from construction on; one count lives at a time.
+class QueuedCommandCount {
+public:
+    QueuedCommandCount(HWND dialog, DWORD thread);
+    ~QueuedCommandCount();
+    QueuedCommandCount(const QueuedCommandCount&) = delete;
+    QueuedCommandCount& operator=(const QueuedCommandCount&) = delete;
+
+    bool IsCounting() const { return m_hook != nullptr; }
+    int Count() const;
+    void Reset();
+
+private:
+    HHOOK m_hook;
+};
 // The window that has the keyboard focus on a thread; null for none.
 HWND FocusOf(DWORD threadId);
 
