@@ -152,28 +152,10 @@ TEST(MenuBar, HoldsTheResourcesButtonsThenTheInsertedOnes)
     RunShown(dialog, [&](DWORD) {
         const HWND toolbar = ToolbarOf(dialog);
         ASSERT_NE(toolbar, nullptr);
-        const struct {
-            const wchar_t* text;
-            int command;
-            BYTE style;
-        } expected[] = {
+        ExpectToolbarButtons(toolbar, {
             {L"Menu", ID_LAYER_MENU, TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE},
             {L"Close", IDCANCEL, TBSTYLE_AUTOSIZE},
-        };
-        ASSERT_EQ(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0), 2);
-        for (int position = 0; position < 2; ++position) {
-            SCOPED_TRACE("position " + std::to_string(position));
-            TBBUTTON shown{};
-            ::SendMessageW(toolbar, TB_GETBUTTON, position, reinterpret_cast<LPARAM>(&shown));
-            wchar_t text[64] = L"";
-            ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, shown.idCommand,
-                           reinterpret_cast<LPARAM>(text));
-            EXPECT_STREQ(text, expected[position].text);
-            EXPECT_EQ(shown.idCommand, expected[position].command);
-            EXPECT_EQ(shown.fsStyle, expected[position].style);
-            EXPECT_EQ(shown.fsState, TBSTATE_ENABLED);
-            EXPECT_EQ(shown.iBitmap, I_IMAGENONE);
-        }
+        });
         dialog.EndDialog(IDCANCEL);
     });
 }

@@ -433,6 +433,24 @@ void TapToolbarButton(HWND toolbar, int command)
     ::PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
 }
 
+void ExpectToolbarButtons(HWND toolbar, const std::vector<ToolbarButton>& expected)
+{
+    ASSERT_EQ(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0), static_cast<LRESULT>(expected.size()));
+    for (size_t position = 0; position < expected.size(); ++position) {
+        const ToolbarButton& button = expected[position];
+        SCOPED_TRACE("position " + std::to_string(position));
+        TBBUTTON shown{};
+        ::SendMessageW(toolbar, TB_GETBUTTON, position, reinterpret_cast<LPARAM>(&shown));
+        wchar_t text[64] = L"";
+        ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, shown.idCommand, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, button.text);
+        EXPECT_EQ(shown.idCommand, button.command);
+        EXPECT_EQ(shown.fsStyle, button.style);
+        EXPECT_EQ(shown.fsState, TBSTATE_ENABLED);
+        EXPECT_EQ(shown.iBitmap, I_IMAGENONE);
+    }
+}
+
 // A drop-down opens on the press, and its menu would drop a release that is
 // already queued: the release follows once the menu runs.
 HWND OpenToolbarDropDown(HWND toolbar, int command)

@@ -81,6 +81,15 @@ POINT ToolbarButtonOnScreen(HWND toolbar, int command);
 // A toolbar's button for command (a menu bar's), tapped: a press and a
 // release on it, posted.
 void TapToolbarButton(HWND toolbar, int command);
+// What a menu bar's button shows and does.
+struct ToolbarButton {
+    const wchar_t* text;
+    int command;
+    BYTE style;
+};
+// The toolbar holds exactly these buttons, in this order, each enabled,
+// captioned and without an image.
+void ExpectToolbarButtons(HWND toolbar, const std::vector<ToolbarButton>& expected);
 // Taps the drop-down button for command; its pop-up menu window once it is
 // open, or null.
 HWND OpenToolbarDropDown(HWND toolbar, int command);
