@@ -1,9 +1,12 @@
 // Two Settings of the whole program open at once, each with what it read of
-// the store: pivora.exe started from two folders. A save never undoes the
-// other's save unseen: it asks first, and can show the store as it is.
+// the store: pivora.exe started from two folders, or twice from one folder
+// while the first start is slower than a second start waits for its window.
+// A save never undoes the other's save unseen: it asks first, and can show
+// the store as it is.
 
 #include "tests/support/ProgramRun.h"
 
+#include "engine/ProfileLock.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
@@ -18,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +40,11 @@ const DeviceSeed kDevice = {
     {{L"Calendar", L"Inbox", L"Tasks"}, {L"Inbox"}, {}},
 };
 
-// One Settings of its own pivora.exe.
+// One Settings of its own pivora.exe, and the bar that opened it, if one did.
 struct Editor {
     std::unique_ptr<Process> process;
     HWND dialog = nullptr;
+    HWND bar = nullptr;
 };
 
 bool RowIsChecked(HWND list, int row)
@@ -97,13 +102,73 @@ void Answer(HWND box, int button)
     ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
 }
 
+Editor StartEditor(const std::wstring& program, const std::wstring& arguments)
+{
+    Editor editor{std::make_unique<Process>(CommandLine(program, arguments))};
+    editor.process->Resume();
+    return editor;
+}
+
 Editor OpenEditor(const std::wstring& program)
 {
-    Editor editor{std::make_unique<Process>(CommandLine(program, L"-p0"))};
-    editor.process->Resume();
+    Editor editor = StartEditor(program, L"-p0");
     editor.dialog = WaitForProcessWindow(editor.process->Id(), L"Settings");
     return editor;
 }
+
+// Whether a process has made a top-level window, shown or not yet.
+bool HasWindows(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        bool found;
+    } search{processId, false};
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            search.found = owner == search.processId;
+            return !search.found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The store held as a Pivora at work holds it (a long switch, say), until
+// Release: whoever reads it meanwhile waits, however long that takes.
+class BusyStore {
+public:
+    BusyStore()
+        : m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_released(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_holder.emplace([this] {
+            const CProfileLock lock;
+            m_held = lock.IsHeld();
+            ::SetEvent(m_taken.Get());
+            while (m_held && ::WaitForSingleObject(m_released.Get(), 100) == WAIT_TIMEOUT)
+                NoteLockProgress();
+        });
+        ::WaitForSingleObject(m_taken.Get(), INFINITE);
+    }
+    ~BusyStore() { Release(); }
+    BusyStore(const BusyStore&) = delete;
+    BusyStore& operator=(const BusyStore&) = delete;
+
+    bool IsHeld() const { return m_held; }
+    void Release()
+    {
+        ::SetEvent(m_released.Get());
+        m_holder.reset();
+    }
+
+private:
+    CHandle m_taken;
+    CHandle m_released;
+    bool m_held = false;
+    std::optional<CJoinedThread> m_holder;
+};
 
 class TwoEditorsTest : public ::testing::Test {
 protected:
@@ -131,6 +196,41 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
              std::vector<Editor> editors;
              editors.push_back(OpenEditor(copy));
              editors.push_back(OpenEditor(HostPath(PIVORA_EXE)));
+             return editors;
+         }},
+        // The first start, the bar, holds the instance's name and waits for
+        // the store with no window shown; Settings, started next, gives up
+        // on it and starts on its own. Settings has the store first, then
+        // the bar shows over it and opens Settings of its own. Meanwhile the
+        // bar's thread is stopped for longer than a lock's waiter waits at a
+        // time, so that it has left the lock's queue when the store is let go.
+        {"one folder, the first start slow", [] {
+             std::vector<Editor> editors;
+             BusyStore store;
+             if (!store.IsHeld())
+                 return editors;
+             editors.push_back(StartEditor(HostPath(PIVORA_EXE), L""));
+             const Process& first = *editors.back().process;
+             if (!WaitUntil([&first] { return HasWindows(first.Id()); }, kProgramTimeoutMs))
+                 return editors;
+             first.Suspend();
+             const ULONGLONG stopped = ::GetTickCount64();
+             editors.push_back(StartEditor(HostPath(PIVORA_EXE), L"-p0"));
+             const Process& second = *editors.back().process;
+             if (!WaitUntil([&second] { return HasWindows(second.Id()); }, kProgramTimeoutMs))
+                 return editors;
+             const ULONGLONG stoppedFor = ::GetTickCount64() - stopped;
+             if (stoppedFor < kProfileLockStallBoundMs)
+                 ::Sleep(static_cast<DWORD>(kProfileLockStallBoundMs - stoppedFor));
+             store.Release();
+             editors[1].dialog = WaitForProcessWindow(second.Id(), L"Settings");
+             first.Resume();
+             editors[0].bar = WaitForProcessWindow(first.Id(), L"Pivora");
+             if (!editors[0].bar)
+                 return editors;
+             ::PostMessageW(editors[0].bar, WM_COMMAND, MAKEWPARAM(IDC_PROFILE_BAR_SETTINGS, 0), 0);
+             editors[0].dialog = WaitForProcessWindow(first.Id(), L"Settings");
+             std::swap(editors[0], editors[1]);
              return editors;
          }},
     };
@@ -185,6 +285,10 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
 
         for (const Editor& editor : editors) {
             ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            if (editor.bar) {
+                EXPECT_TRUE(WaitUntil([&editor] { return !::IsWindow(editor.dialog); }));
+                ::PostMessageW(editor.bar, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            }
             EXPECT_TRUE(editor.process->Ended(kProgramTimeoutMs)) << "an editor did not close";
         }
     }

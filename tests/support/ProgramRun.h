@@ -53,6 +53,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     void Resume() const { ::ResumeThread(m_info.hThread); }
+    // Stops its first thread until the next Resume.
+    void Suspend() const { ::SuspendThread(m_info.hThread); }
     DWORD Id() const { return m_info.dwProcessId; }
     bool Ended(DWORD timeoutMs) const;
     DWORD ExitCode() const;
