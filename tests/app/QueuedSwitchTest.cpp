@@ -8,7 +8,6 @@
 #include "engine/ProfileLock.h"
 #include "engine/TodayItems.h"
 #include "tests/support/Device.h"
-#include "tests/support/HostPaths.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +37,6 @@ std::optional<DWORD> ReadEnabled(const std::wstring& item)
                        RRF_RT_REG_DWORD, nullptr, &value, &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     return value;
-}
-
-std::wstring PivoraCommandLine(const wchar_t* arguments)
-{
-    return L"\"" + HostPath(PIVORA_EXE) + L"\" " + arguments;
 }
 
 // Waits until the switch has ended, answering every message box that it shows
