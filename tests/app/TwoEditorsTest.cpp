@@ -116,22 +116,25 @@ Editor OpenEditor(const std::wstring& program)
     return editor;
 }
 
+struct ProcessWindowSearch {
+    DWORD processId;
+    bool found;
+};
+
+BOOL CALLBACK IsWindowOfProcess(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<ProcessWindowSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    search.found = owner == search.processId;
+    return !search.found;
+}
+
 // Whether a process has made a top-level window, shown or not yet.
 bool HasWindows(DWORD processId)
 {
-    struct Search {
-        DWORD processId;
-        bool found;
-    } search{processId, false};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            search.found = owner == search.processId;
-            return !search.found;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProcessWindowSearch search{processId, false};
+    ::EnumWindows(IsWindowOfProcess, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
