@@ -77,12 +77,6 @@ void PressButtons(const std::vector<Key>& keys)
 }
 
 // A row of the other process's list, read by messages that carry no pointer.
-bool RowIsChecked(HWND list, int row)
-{
-    return ((::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) &
-             LVIS_STATEIMAGEMASK) >> 12) == 2;
-}
-
 int NextRow(HWND list, UINT flags)
 {
     return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flags));
@@ -118,8 +112,7 @@ class ProgramButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }
 
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+    SavedDevice m_device;
 };
 
 TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)

@@ -86,8 +86,7 @@ std::wstring ProgramsFolder()
 
 class ProgramTest : public ::testing::Test {
 protected:
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+    SavedDevice m_device;
 };
 
 TEST_F(ProgramTest, ProfileArgumentSwitchesAndEndsWithoutAWindow)

@@ -76,8 +76,7 @@ protected:
             ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, DeviceItemPath(ItemName(at)).c_str());
     }
 
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+    SavedDevice m_device;
 };
 
 // A switch turns every item off and on again, then refreshes while a window

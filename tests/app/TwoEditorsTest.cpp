@@ -47,12 +47,6 @@ struct Editor {
     HWND bar = nullptr;
 };
 
-bool RowIsChecked(HWND list, int row)
-{
-    return ((::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) &
-             LVIS_STATEIMAGEMASK) >> 12) == 2;
-}
-
 // The checks of Profile 1's rows as the editor shows them.
 std::vector<bool> Checks(const Editor& editor)
 {
@@ -116,28 +110,6 @@ Editor OpenEditor(const std::wstring& program)
     return editor;
 }
 
-struct ProcessWindowSearch {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK IsWindowOfProcess(HWND window, LPARAM param)
-{
-    auto& search = *reinterpret_cast<ProcessWindowSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    search.found = owner == search.processId;
-    return !search.found;
-}
-
-// Whether a process has made a top-level window, shown or not yet.
-bool HasWindows(DWORD processId)
-{
-    ProcessWindowSearch search{processId, false};
-    ::EnumWindows(IsWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The store held as a Pivora at work holds it (a long switch, say), until
 // Release: whoever reads it meanwhile waits, however long that takes.
 class BusyStore {
@@ -177,8 +149,7 @@ class TwoEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }
 
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+    SavedDevice m_device;
 };
 
 // Editor A unchecks Calendar and saves; editor B, which read the store

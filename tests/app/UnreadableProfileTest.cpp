@@ -39,8 +39,7 @@ class UnreadableProfileTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }
 
-    SavedKey m_items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
-    SavedKey m_store{HKEY_CURRENT_USER, kDeviceStoreKey};
+    SavedDevice m_device;
 };
 
 TEST_F(UnreadableProfileTest, NothingIsSwitchedOrEditedAndTheUserIsTold)

@@ -4,6 +4,7 @@
 // change, put back afterwards.
 
 #include "platform/Thread.h"
+#include "tests/support/Device.h"
 
 #include <windows.h>
 
@@ -40,6 +41,13 @@ private:
     std::wstring m_path;
     std::wstring m_backup;
     bool m_existed = false;
+};
+
+// The device's Today items and Pivora's store in the real registry, both
+// moved aside for the lifetime of the object and put back afterwards.
+struct SavedDevice {
+    SavedKey items{HKEY_LOCAL_MACHINE, kDeviceItemsKey};
+    SavedKey store{HKEY_CURRENT_USER, kDeviceStoreKey};
 };
 
 // A process of its own; one that is still running when the test ends is

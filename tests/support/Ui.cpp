@@ -52,6 +52,7 @@ struct WindowSearch {
     DWORD processId;  // 0: any process, or that of the thread enumerated
     const WindowMatch& matches;
     HWND found;
+    bool hiddenToo = false;
 };
 
 BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
@@ -63,7 +64,8 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
         if (owner != search->processId)
             return TRUE;
     }
-    if (::IsWindowVisible(hwnd) && (!search->matches || search->matches(hwnd))) {
+    if ((search->hiddenToo || ::IsWindowVisible(hwnd)) &&
+        (!search->matches || search->matches(hwnd))) {
         search->found = hwnd;
         return FALSE;
     }
@@ -94,6 +96,14 @@ HWND FindProcessWindow(DWORD processId, const WindowMatch& matches)
     WindowSearch search{processId, matches, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+bool HasWindows(DWORD processId)
+{
+    const WindowMatch any;
+    WindowSearch search{processId, any, nullptr, true};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
 }
 
 HWND FindAnyWindow(const WindowMatch& matches)
@@ -196,6 +206,13 @@ void ChooseComboEntry(HWND dialog, int comboId, int index)
     ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(combo));
+}
+
+bool RowIsChecked(HWND list, int row)
+{
+    const UINT state = static_cast<UINT>(
+        ::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
 bool TapScreen(POINT at)

@@ -43,6 +43,8 @@ using WindowMatch = std::function<bool(HWND)>;
 HWND FindThreadWindow(DWORD threadId, const WindowMatch& matches = {});
 HWND FindProcessWindow(DWORD processId, const WindowMatch& matches = {});
 HWND FindAnyWindow(const WindowMatch& matches);
+// Whether a process has made a top-level window, shown or not yet.
+bool HasWindows(DWORD processId);
 // The first visible top-level window of a thread with this class name.
 HWND FindThreadWindow(DWORD threadId, const wchar_t* className);
 // Matches a window by its exact title.
@@ -101,6 +103,9 @@ void ChoosePopupMenuItem(HWND popup, UINT command);
 // Chooses entry index (-1: none) of the dialog's combo box as a tap in its
 // drop-down list does: the selection, then CBN_SELCHANGE to the dialog.
 void ChooseComboEntry(HWND dialog, int comboId, int index);
+
+// Whether a row of a list view with check boxes shows its box checked.
+bool RowIsChecked(HWND list, int row);
 
 // A stylus tap at a point of the screen, through the system's input queue:
 // the pointer moves there, the button goes down and comes up. It reaches
