@@ -34,7 +34,7 @@ function(pivora_wine_prefix target dpi)
     endif()
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${target} ${driver})
     set(prefix ${CMAKE_BINARY_DIR}/${target})
-    _pivora_wine_scripts(${target} ${prefix} ${CMAKE_BINARY_DIR} ${driver})
+    _pivora_wine_scripts(${target} ${prefix} ${CMAKE_BINARY_DIR} ${driver} "")
     # The stamp lies outside the prefix: the build deletes a custom command's
     # output when the command changes, and a prefix must not lose a file.
     set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
@@ -62,20 +62,30 @@ function(pivora_wine_prefix target dpi)
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${target} ${stamp})
 endfunction()
 
-# pivora_wine_prefix_copy(NAME TEMPLATE): a prefix of its own for one group of
-# tests, test-prefixes/NAME in the build folder, made by target
-# wineprefix-NAME as a copy of TEMPLATE's (a pivora_wine_prefix target): the
-# same screen and display driver, with a wineserver, a desktop and a registry
-# of its own, and, on the X11 driver, a virtual screen of its own. Its run
-# and server scripts are test-prefixes/wine-run-NAME.sh and
-# wine-server-NAME.sh.
+# pivora_wine_prefix_copy(NAME TEMPLATE [ONE_PROCESSOR]): a prefix of its own
+# for one group of tests, test-prefixes/NAME in the build folder, made by
+# target wineprefix-NAME as a copy of TEMPLATE's (a pivora_wine_prefix
+# target): the same screen and display driver, with a wineserver, a desktop
+# and a registry of its own, and, on the X11 driver, a virtual screen of its
+# own. Its run and server scripts are test-prefixes/wine-run-NAME.sh and
+# wine-server-NAME.sh. ONE_PROCESSOR keeps the prefix's server and processes
+# on one processor, as the device has: the last this build may run on at
+# x86-64, the one before it at 32 bits, so that the two builds' such prefixes
+# do not share one.
 function(pivora_wine_prefix_copy name template)
+    cmake_parse_arguments(COPY "ONE_PROCESSOR" "" "" ${ARGN})
+    set(processor "")
+    if(COPY_ONE_PROCESSOR AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(processor 1)
+    elseif(COPY_ONE_PROCESSOR)
+        set(processor 0)
+    endif()
     set(target wineprefix-${name})
     set(folder ${CMAKE_BINARY_DIR}/test-prefixes)
     set(prefix ${folder}/${name})
     get_property(driver GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${template})
     get_property(template_stamp GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${template})
-    _pivora_wine_scripts(${target} ${prefix} ${folder} ${driver})
+    _pivora_wine_scripts(${target} ${prefix} ${folder} ${driver} "${processor}")
     set(stamp ${folder}/${name}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
@@ -90,9 +100,12 @@ endfunction()
 
 # The run and server scripts of prefix TARGET at PREFIX, in FOLDER; on the
 # X11 driver, the number of the virtual screen's display is kept in
-# PREFIX.display.
-function(_pivora_wine_scripts target prefix folder driver)
+# PREFIX.display. A PROCESSOR that is not empty keeps the prefix on one
+# processor, that many from the last (one-processor.sh).
+function(_pivora_wine_scripts target prefix folder driver processor)
     set(PIVORA_WINEPREFIX ${prefix})
+    set(PIVORA_PROCESSOR_FROM_END "${processor}")
+    set(PIVORA_CMAKE_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     set(PIVORA_DISPLAY_FILE "")
     if(driver MATCHES "^x11")
         set(PIVORA_DISPLAY_FILE ${prefix}.display)
