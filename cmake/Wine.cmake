@@ -69,16 +69,25 @@ endfunction()
 # and a registry of its own, and, on the X11 driver, a virtual screen of its
 # own. Its run and server scripts are test-prefixes/wine-run-NAME.sh and
 # wine-server-NAME.sh. ONE_PROCESSOR keeps the prefix's server and processes
-# on one processor, as the device has: the last this build may run on at
-# x86-64, the one before it at 32 bits, so that the two builds' such prefixes
-# do not share one.
+# on one processor, as the device has, and one that no other such prefix of
+# either build takes while there are enough: counted from the last that the
+# build may run on, the x86-64 build's prefixes take every other one, the
+# 32-bit build's those between.
 function(pivora_wine_prefix_copy name template)
     cmake_parse_arguments(COPY "ONE_PROCESSOR" "" "" ${ARGN})
     set(processor "")
-    if(COPY_ONE_PROCESSOR AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-        set(processor 1)
-    elseif(COPY_ONE_PROCESSOR)
-        set(processor 0)
+    if(COPY_ONE_PROCESSOR)
+        get_property(taken GLOBAL PROPERTY PIVORA_ONE_PROCESSOR_PREFIXES)
+        if(NOT taken)
+            set(taken 0)
+        endif()
+        set(between 0)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            set(between 1)
+        endif()
+        math(EXPR processor "2 * ${taken} + ${between}")
+        math(EXPR taken "${taken} + 1")
+        set_property(GLOBAL PROPERTY PIVORA_ONE_PROCESSOR_PREFIXES ${taken})
     endif()
     set(target wineprefix-${name})
     set(folder ${CMAKE_BINARY_DIR}/test-prefixes)

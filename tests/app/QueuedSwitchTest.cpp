@@ -81,9 +81,9 @@ protected:
 
 // A switch turns every item off and on again, then refreshes while a window
 // of another program is slow to hear it: its turn lasts longer than the
-// lock's bound. A second switch started a second into its writes waits for
-// all of it, then runs its own; the items end as the second one's profile,
-// and neither says that the profiles are in use.
+// lock's bound. A second switch started once its writes have begun waits
+// for all of it, then runs its own; the items end as the second one's
+// profile, and neither says that the profiles are in use.
 TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
 {
     const SlowWindows slow(1, kRefreshBoundMs + 1000);
@@ -92,7 +92,6 @@ TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
     first.Resume();
     ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(0)) == 0u; }, 60000))
         << "the first switch never began its writes";
-    ::Sleep(1000);
     second.Resume();
     const ULONGLONG queued = ::GetTickCount64();
 
