@@ -1,7 +1,8 @@
 #!/bin/sh
 # one-processor.sh N: the number of a processor that this process may run on,
-# the Nth from the last of them (0 is the last), or the first when there are
-# not that many. The test prefixes kept on one processor take theirs from it.
+# the Nth from the last of them (0 is the last), counting round again from the
+# last when there are not that many. The test prefixes kept on one processor
+# take theirs from it.
 set -eu
 [ $# -eq 1 ] && [ "$1" -ge 0 ] 2>/dev/null || {
     echo "usage: cmake/one-processor.sh N" >&2
@@ -15,5 +16,5 @@ sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status |
             for (cpu = range[1]; cpu <= last; ++cpu)
                 allowed[count++] = cpu
         }
-        print allowed[from_end < count ? count - 1 - from_end : 0]
+        print allowed[count - 1 - from_end % count]
     }'
