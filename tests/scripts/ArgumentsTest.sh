@@ -11,8 +11,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/tree
 for file in .ci/run bench/run.sh bench/sizes.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
-    cmake/wine-prefix.sh cmake/wine-prefix-copy.sh host/demo/device.sh host/demo/device.reg host/demo/session.sh \
-    host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
+    cmake/one-processor.sh cmake/wine-prefix.sh cmake/wine-prefix-copy.sh host/demo/device.sh \
+    host/demo/device.reg host/demo/session.sh host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
     tests/shortcuts/make-crowded-tree.sh tests/shortcuts/run-relocated.sh; do
     mkdir -p "$copy/$(dirname "$file")"
     cp -p "$source/$file" "$copy/$file"
@@ -69,6 +69,10 @@ expect_usage "$copy/cmake/link-lld.sh"
 expect_usage "$copy/cmake/link-lld.sh" "$scratch/no-such-driver" -o x.exe
 expect_usage "$copy/cmake/map-sizes.sh"
 expect_usage "$copy/cmake/map-sizes.sh" "$scratch/no-such.map"
+expect_usage "$copy/cmake/one-processor.sh"
+expect_usage "$copy/cmake/one-processor.sh" last
+expect_usage "$copy/cmake/one-processor.sh" -1
+expect_usage "$copy/cmake/one-processor.sh" 0 1
 expect_usage "$copy/cmake/wine-prefix.sh"
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true relative/prefix
