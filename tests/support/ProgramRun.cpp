@@ -174,7 +174,7 @@ TodayScreen::TodayScreen()
       m_process(CommandLine(HostPath(TODAY_EXE), L"--log \"" + m_logPath + L"\""))
 {
     m_process.Resume();
-    if (!WaitUntil([this] { return !Lines().empty() && Window(); }))
+    if (!WaitUntil([this] { return !Lines().empty() && Window(); }, kProgramTimeoutMs))
         throw std::runtime_error("the Today screen did not start");
 }
 
@@ -220,7 +220,7 @@ SlowWindows::SlowWindows(int count, DWORD delayMs, DWORD busyMs)
                                 std::to_wstring(busyMs) + L" \"" + m_logPath + L"\""))
 {
     m_process.Resume();
-    if (!WaitUntil([this, count] { return WindowCount() == count; }))
+    if (!WaitUntil([this, count] { return WindowCount() == count; }, kProgramTimeoutMs))
         throw std::runtime_error("the slow windows did not appear");
 }
 
