@@ -113,8 +113,11 @@ endfunction()
 # processor, that many from the last (one-processor.sh).
 function(_pivora_wine_scripts target prefix folder driver processor)
     set(PIVORA_WINEPREFIX ${prefix})
-    set(PIVORA_PROCESSOR_FROM_END "${processor}")
-    set(PIVORA_CMAKE_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    set(PIVORA_ON_ONE_PROCESSOR "")
+    if(NOT processor STREQUAL "")
+        set(PIVORA_ON_ONE_PROCESSOR
+            "\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/one-processor.sh\" ${processor}")
+    endif()
     set(PIVORA_DISPLAY_FILE "")
     if(driver MATCHES "^x11")
         set(PIVORA_DISPLAY_FILE ${prefix}.display)

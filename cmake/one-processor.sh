@@ -1,15 +1,17 @@
 #!/bin/sh
-# one-processor.sh N: the number of a processor that this process may run on,
-# the Nth from the last of them (0 is the last), counting round again from the
-# last when there are not that many. The test prefixes kept on one processor
-# take theirs from it.
+# one-processor.sh N COMMAND [ARGUMENT...]: runs COMMAND on one processor of
+# those this process may run on, the Nth from the last of them (0 is the
+# last), counting round again from the last when there are not that many.
+# The test prefixes kept on one processor run their server and programs so.
 set -eu
-[ $# -eq 1 ] && [ "$1" -ge 0 ] 2>/dev/null || {
-    echo "usage: cmake/one-processor.sh N" >&2
+[ $# -ge 2 ] && [ "$1" -ge 0 ] 2>/dev/null || {
+    echo "usage: cmake/one-processor.sh N COMMAND [ARGUMENT...]" >&2
     exit 2
 }
-sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status |
-    awk -v from_end="$1" -F, '{
+from_end=$1
+shift
+processor=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status |
+    awk -v from_end="$from_end" -F, '{
         for (i = 1; i <= NF; ++i) {
             split($i, range, "-")
             last = range[2] == "" ? range[1] : range[2]
@@ -17,4 +19,5 @@ sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status |
                 allowed[count++] = cpu
         }
         print allowed[count - 1 - from_end % count]
-    }'
+    }')
+exec taskset -c "$processor" "$@"

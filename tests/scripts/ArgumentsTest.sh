@@ -70,9 +70,9 @@ expect_usage "$copy/cmake/link-lld.sh" "$scratch/no-such-driver" -o x.exe
 expect_usage "$copy/cmake/map-sizes.sh"
 expect_usage "$copy/cmake/map-sizes.sh" "$scratch/no-such.map"
 expect_usage "$copy/cmake/one-processor.sh"
-expect_usage "$copy/cmake/one-processor.sh" last
-expect_usage "$copy/cmake/one-processor.sh" -1
-expect_usage "$copy/cmake/one-processor.sh" 0 1
+expect_usage "$copy/cmake/one-processor.sh" last /bin/true
+expect_usage "$copy/cmake/one-processor.sh" -1 /bin/true
+expect_usage "$copy/cmake/one-processor.sh" 0
 expect_usage "$copy/cmake/wine-prefix.sh"
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true relative/prefix
