@@ -107,9 +107,9 @@ function(pivora_wine_prefix_copy name template)
     add_dependencies(${target} ${template})
 endfunction()
 
-# The run and server scripts of prefix TARGET at PREFIX, in FOLDER; on the
-# X11 driver, the number of the virtual screen's display is kept in
-# PREFIX.display. A PROCESSOR that is not empty keeps the prefix on one
+# The run and server scripts of prefix TARGET at PREFIX, in FOLDER; what the
+# prefix's wineserver prints is kept in PREFIX.server.log, and on the X11
+# driver the number of the virtual screen's display in PREFIX.display. A PROCESSOR that is not empty keeps the prefix on one
 # processor, that many from the last (one-processor.sh).
 function(_pivora_wine_scripts target prefix folder driver processor)
     set(PIVORA_WINEPREFIX ${prefix})
@@ -118,6 +118,7 @@ function(_pivora_wine_scripts target prefix folder driver processor)
         set(PIVORA_ON_ONE_PROCESSOR
             "\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/one-processor.sh\" ${processor}")
     endif()
+    set(PIVORA_SERVER_LOG ${prefix}.server.log)
     set(PIVORA_DISPLAY_FILE "")
     if(driver MATCHES "^x11")
         set(PIVORA_DISPLAY_FILE ${prefix}.display)
