@@ -34,7 +34,7 @@ function(pivora_wine_prefix target dpi)
     endif()
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${target} ${driver})
     set(prefix ${CMAKE_BINARY_DIR}/${target})
-    _pivora_wine_scripts(${target} ${prefix} ${CMAKE_BINARY_DIR} ${driver} "")
+    _pivora_wine_scripts(${target} ${prefix} ${CMAKE_BINARY_DIR} ${driver} "" "")
     # The stamp lies outside the prefix: the build deletes a custom command's
     # output when the command changes, and a prefix must not lose a file.
     set(stamp ${CMAKE_BINARY_DIR}/${target}.stamp)
@@ -62,7 +62,8 @@ function(pivora_wine_prefix target dpi)
     set_property(GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${target} ${stamp})
 endfunction()
 
-# pivora_wine_prefix_copy(NAME TEMPLATE [ONE_PROCESSOR]): a prefix of its own
+# pivora_wine_prefix_copy(NAME TEMPLATE [ONE_PROCESSOR] [RUN_LIMIT SECONDS]):
+# a prefix of its own
 # for one group of tests, test-prefixes/NAME in the build folder, made by
 # target wineprefix-NAME as a copy of TEMPLATE's (a pivora_wine_prefix
 # target): the same screen and display driver, with a wineserver, a desktop
@@ -72,9 +73,10 @@ endfunction()
 # on one processor, as the device has, and one that no other such prefix of
 # either build takes while there are enough: counted from the last that the
 # build may run on, the x86-64 build's prefixes take every other one, the
-# 32-bit build's those between.
+# 32-bit build's those between. Its run script ends a program that runs for
+# longer than RUN_LIMIT seconds.
 function(pivora_wine_prefix_copy name template)
-    cmake_parse_arguments(COPY "ONE_PROCESSOR" "" "" ${ARGN})
+    cmake_parse_arguments(COPY "ONE_PROCESSOR" "RUN_LIMIT" "" ${ARGN})
     set(processor "")
     if(COPY_ONE_PROCESSOR)
         get_property(taken GLOBAL PROPERTY PIVORA_ONE_PROCESSOR_PREFIXES)
@@ -94,7 +96,8 @@ function(pivora_wine_prefix_copy name template)
     set(prefix ${folder}/${name})
     get_property(driver GLOBAL PROPERTY PIVORA_PREFIX_DRIVER_${template})
     get_property(template_stamp GLOBAL PROPERTY PIVORA_PREFIX_STAMP_${template})
-    _pivora_wine_scripts(${target} ${prefix} ${folder} ${driver} "${processor}")
+    _pivora_wine_scripts(${target} ${prefix} ${folder} ${driver} "${processor}"
+        "${COPY_RUN_LIMIT}")
     set(stamp ${folder}/${name}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine-prefix-copy.sh
@@ -110,9 +113,11 @@ endfunction()
 # The run and server scripts of prefix TARGET at PREFIX, in FOLDER; what the
 # prefix's wineserver prints is kept in PREFIX.server.log, and on the X11
 # driver the number of the virtual screen's display in PREFIX.display. A PROCESSOR that is not empty keeps the prefix on one
-# processor, that many from the last (one-processor.sh).
-function(_pivora_wine_scripts target prefix folder driver processor)
+# processor, that many from the last (one-processor.sh); a RUN_LIMIT that is
+# not empty ends a program of the run script after that many seconds.
+function(_pivora_wine_scripts target prefix folder driver processor run_limit)
     set(PIVORA_WINEPREFIX ${prefix})
+    set(PIVORA_RUN_LIMIT ${run_limit})
     set(PIVORA_ON_ONE_PROCESSOR "")
     if(NOT processor STREQUAL "")
         set(PIVORA_ON_ONE_PROCESSOR
