@@ -38,8 +38,10 @@ else
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/x86 -j "$(nproc)" --target pivora today tap
 fi
+# The session's Wine processes run without address randomization, under which
+# Wine's 64-bit loader now and then dies as it starts (cmake/wine-run.sh.in).
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    exec host/demo/session.sh display "$build" "$device" "$@"
+    exec setarch -R host/demo/session.sh display "$build" "$device" "$@"
 fi
 exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
-    host/demo/session.sh headless "$build" "$device" "$@"
+    setarch -R host/demo/session.sh headless "$build" "$device" "$@"

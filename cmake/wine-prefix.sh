@@ -28,13 +28,16 @@ case "$prefix" in /?*) ;; *) usage ;; esac
 case "$driver" in null | x11 | x11-desktop) ;; *) usage ;; esac
 case "$dpi" in '' | *[!0-9]* | 0*) usage ;; esac
 server=$(dirname "$wine")/wineserver
+# Runs the loader without address randomization, under which Wine's 64-bit
+# loader now and then dies as it starts (wine-run.sh.in says why).
+run_wine() { setarch -R "$wine" "$@"; }
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY_SAVED
 if [ ! -f "$prefix/.created" ] || [ ! -f "$prefix/system.reg" ]; then
     [ -d "$prefix" ] && { "$server" -k 2>/dev/null || true; "$server" -w; }
     rm -rf "$prefix"
     mkdir -p "$prefix"
-    "$wine" wineboot -i >/dev/null 2>&1 </dev/null
+    run_wine wineboot -i >/dev/null 2>&1 </dev/null
     "$server" -w
     touch "$prefix/.created"
 fi
@@ -46,25 +49,25 @@ if [ -f "$marlett" ] && ! cmp -s "$marlett" "$prefix/drive_c/windows/Fonts/marle
     cp "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"
 fi
 if [ "$driver" = null ]; then
-    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+    run_wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
 else
-    "$wine" reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    run_wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 </dev/null || true
+    run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 fi
 if [ "$driver" = x11-desktop ]; then
-    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+    run_wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
         >/dev/null 2>&1 </dev/null
-    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 480x640 /f \
+    run_wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 480x640 /f \
         >/dev/null 2>&1 </dev/null
 else
-    "$wine" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null || true
+    run_wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null || true
 fi
 # Wine's shell starts its menu builder for every link that a program saves; it
 # reads the link at a moment of its own and holds it open without letting it
 # be renamed or replaced, so a link written over in that moment fails to be
 # written. It also puts entries in the host's own menus. The prefixes have none.
-"$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
+run_wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d '' /f \
     >/dev/null 2>&1 </dev/null
-"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+run_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1 </dev/null
 "$server" -w
