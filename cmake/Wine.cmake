@@ -63,13 +63,12 @@ function(pivora_wine_prefix target dpi)
 endfunction()
 
 # pivora_wine_prefix_copy(NAME TEMPLATE [ONE_PROCESSOR] [RUN_LIMIT SECONDS]):
-# a prefix of its own
-# for one group of tests, test-prefixes/NAME in the build folder, made by
-# target wineprefix-NAME as a copy of TEMPLATE's (a pivora_wine_prefix
-# target): the same screen and display driver, with a wineserver, a desktop
-# and a registry of its own, and, on the X11 driver, a virtual screen of its
-# own. Its run and server scripts are test-prefixes/wine-run-NAME.sh and
-# wine-server-NAME.sh. ONE_PROCESSOR keeps the prefix's server and processes
+# a prefix of its own for one group of tests, test-prefixes/NAME in the build
+# folder, made by target wineprefix-NAME as a copy of TEMPLATE's (a
+# pivora_wine_prefix target): the same screen and display driver, with a
+# wineserver, a desktop and a registry of its own, and, on the X11 driver, a
+# virtual screen of its own. Its run and server scripts are
+# test-prefixes/wine-run-NAME.sh and wine-server-NAME.sh. ONE_PROCESSOR keeps the prefix's server and processes
 # on one processor, as the device has, and one that no other such prefix of
 # either build takes while there are enough: counted from the last that the
 # build may run on, the x86-64 build's prefixes take every other one, the
@@ -112,9 +111,10 @@ endfunction()
 
 # The run and server scripts of prefix TARGET at PREFIX, in FOLDER; what the
 # prefix's wineserver prints is kept in PREFIX.server.log, and on the X11
-# driver the number of the virtual screen's display in PREFIX.display. A PROCESSOR that is not empty keeps the prefix on one
-# processor, that many from the last (one-processor.sh); a RUN_LIMIT that is
-# not empty ends a program of the run script after that many seconds.
+# driver the number of the virtual screen's display in PREFIX.display. A
+# PROCESSOR that is not empty keeps the prefix on one processor, that many
+# from the last (one-processor.sh); a RUN_LIMIT that is not empty ends a
+# program of the run script after that many seconds.
 function(_pivora_wine_scripts target prefix folder driver processor run_limit)
     set(PIVORA_WINEPREFIX ${prefix})
     set(PIVORA_RUN_LIMIT ${run_limit})
