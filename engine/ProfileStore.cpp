@@ -1,6 +1,8 @@
 #include "engine/ProfileStore.h"
 
+#include "engine/ProfileImage.h"
 #include "engine/ProfileLock.h"
+#include "engine/SaveNote.h"
 #include "platform/Decimal.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -15,35 +17,6 @@ const wchar_t kKeepsOrderValue[] = L"KeepsOrder";
 
 namespace {
 
-using Values = std::vector<RegValue>;
-
-// The key of what a save has still to finish, below the store root. Its value
-// "Pending" is written last, once all the rest is there, and deleted first
-// when the save is done: without it the key is a leftover that means nothing.
-// Its bits 0..2 tell which profiles the save changes, bits 8..10 which of
-// them had no key before. Below it, for each such profile, the key ProfileN
-// holds the values that the save changes or deletes, as they were, and its
-// subkey "Added" one value named by each value that the save adds.
-const wchar_t kJournalName[] = L"Saving";
-const wchar_t kPendingValue[] = L"Pending";
-const wchar_t kAddedName[] = L"Added";
-constexpr DWORD kHadNoKeyShift = 8;
-
-std::wstring JournalPath()
-{
-    return g_appKey + L"\\" + kJournalName;
-}
-
-std::wstring JournalProfilePath(int index)
-{
-    return JournalPath() + L"\\Profile" + DecimalText(index + 1);
-}
-
-std::wstring JournalAddedPath(int index)
-{
-    return JournalProfilePath(index) + L"\\" + kAddedName;
-}
-
 bool HoldsZero(const std::wstring& name)
 {
     return name.find(L'\0') != std::wstring::npos;
@@ -54,40 +27,7 @@ std::wstring ItemValueName(size_t position)
     return L"Today" + DecimalText(position + 1);
 }
 
-// The registry ignores the case of value names: "today1" and "Today1" are
-// one value, which keeps the spelling that it was made with.
-bool ByName(const RegValue& a, const RegValue& b)
-{
-    return CompareNames(a.name, b.name) < 0;
-}
-
-const RegValue* FindValue(const Values& sorted, const std::wstring& name)
-{
-    const RegValue probe{name, REG_NONE, {}};
-    const auto found = std::ranges::lower_bound(sorted, probe, ByName);
-    return found != sorted.end() && CompareNames(found->name, name) == 0 ? &*found : nullptr;
-}
-
-// A profile key as read: its values (in no particular order), or no key at all.
-struct ProfileImage {
-    bool exists = false;
-    Values values;
-};
-
 enum class KeyRead { Read, Refused };
-
-// Every value of key, in the registry's order; false when one cannot be read.
-bool ReadValues(const CRegKey& key, Values& values)
-{
-    values.clear();
-    RegValue value;
-    LONG status = ERROR_SUCCESS;
-    for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index) {
-        NoteLockProgress();
-        values.push_back(value);
-    }
-    return status == ERROR_NO_MORE_ITEMS;
-}
 
 // A key that does not exist was never saved and reads as no key; one that
 // refuses to be opened or read, or that cannot be reached (a key above it has
@@ -132,8 +72,8 @@ size_t ItemPosition(const std::wstring& name)
 
 // The list that a profile key holding these values stands for: Today1,
 // Today2, ... up to the first missing number, each taken as text up to its
-// first zero, empty names skipped; it keeps an order when the mark holds the
-// four bytes of a 1.
+// first zero, empty names skipped; it keeps an order when the mark is a
+// REG_DWORD of four bytes that hold 1.
 ProfileList ListOf(const ProfileImage& image)
 {
     // No gapless run from 1 is longer than the number of values.
@@ -151,7 +91,7 @@ ProfileList ListOf(const ProfileImage& image)
         if (std::wstring name = ValueText(byPosition[position]->data); !name.empty())
             list.push_back(std::move(name));
     DWORD one = 0;
-    if (mark && mark->data.size() == sizeof one)
+    if (mark && mark->type == REG_DWORD && mark->data.size() == sizeof one)
         std::copy(mark->data.begin(), mark->data.end(), reinterpret_cast<BYTE*>(&one));
     list.keepsOrder = one == 1;
     return list;
@@ -183,64 +123,13 @@ ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
     return target;
 }
 
-// A digest of everything a profile key holds: names by their letters in
-// upper case, so that a value that a save wrote over one spelled otherwise
-// digests as what was saved.
-unsigned long long DigestOf(const ProfileImage& image)
-{
-    if (!image.exists)
-        return 0;
-    // The values in the order of their names in upper case, whatever order
-    // the registry gives them in.
-    std::vector<std::pair<std::wstring, const RegValue*>> byName;
-    for (const RegValue& value : image.values) {
-        std::wstring name = value.name;
-        if (!name.empty())
-            ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-        byName.emplace_back(std::move(name), &value);
-    }
-    std::ranges::sort(byName);
-    unsigned long long digest = 14695981039346656037ull;
-    const auto mix = [&digest](const void* data, size_t bytes) {
-        for (size_t i = 0; i < bytes; ++i) {
-            digest ^= static_cast<const BYTE*>(data)[i];
-            digest *= 1099511628211ull;
-        }
-    };
-    for (const auto& [name, held] : byName) {
-        const RegValue& value = *held;
-        const size_t nameLength = name.size(), dataBytes = value.data.size();
-        mix(&nameLength, sizeof nameLength);
-        mix(name.data(), name.size() * sizeof(wchar_t));
-        mix(&value.type, sizeof value.type);
-        mix(&dataBytes, sizeof dataBytes);
-        mix(value.data.data(), dataBytes);
-    }
-    return digest | 1;
-}
-
-using Images = std::array<ProfileImage, kProfileCount>;
-
-StoreStamp StampOf(const Images& images)
+StoreStamp StampOf(const ProfileImages& images)
 {
     StoreStamp stamp;
     for (int index = 0; index < kProfileCount; ++index)
         stamp.digests[index] = DigestOf(images[index]);
     return stamp;
 }
-
-// What a save changes in one profile key: the values it sets, the names it
-// deletes, and for the journal the values that it changes or deletes, as
-// they were, and the names that it adds.
-struct ProfileChange {
-    bool createsKey = false;
-    Values sets;
-    std::vector<std::wstring> deletes;
-    Values held;
-    std::vector<std::wstring> added;
-
-    bool Empty() const { return !createsKey && sets.empty() && deletes.empty(); }
-};
 
 // Both images with their values sorted by name.
 ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
@@ -265,202 +154,6 @@ ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
     return change;
 }
 
-// A save that was cut short, as its journal tells.
-struct Journal {
-    DWORD pending = 0;
-    std::array<Values, kProfileCount> held;
-    std::array<std::vector<std::wstring>, kProfileCount> added;
-
-    bool Changes(int index) const { return pending & (1u << index); }
-    bool HadNoKey(int index) const { return pending & (1u << (index + kHadNoKeyShift)); }
-};
-
-enum class JournalRead { None, Pending, Refused };
-
-JournalRead ReadJournal(Journal& journal)
-{
-    journal = {};
-    CRegKey key;
-    const LONG status = key.Open(HKEY_CURRENT_USER, JournalPath(), KeyAccess::Read);
-    if (status == ERROR_FILE_NOT_FOUND)
-        return JournalRead::None;
-    if (status != ERROR_SUCCESS)
-        return JournalRead::Refused;
-    DWORD bytes = sizeof journal.pending;
-    if (key.QueryValue(kPendingValue, &journal.pending, bytes) != ERROR_SUCCESS ||
-        bytes != sizeof journal.pending) {
-        // A leftover of a save that was done, or never began: it goes when it can.
-        key.Close();
-        DeleteKeyTree(HKEY_CURRENT_USER, JournalPath());
-        journal = {};
-        return JournalRead::None;
-    }
-    for (int index = 0; index < kProfileCount; ++index) {
-        if (!journal.Changes(index))
-            continue;
-        CRegKey held, added;
-        if (held.Open(HKEY_CURRENT_USER, JournalProfilePath(index), KeyAccess::Read) !=
-                ERROR_SUCCESS ||
-            !ReadValues(held, journal.held[index]) ||
-            added.Open(HKEY_CURRENT_USER, JournalAddedPath(index), KeyAccess::Read) !=
-                ERROR_SUCCESS)
-            return JournalRead::Refused;
-        std::wstring name;
-        LONG enumerated = ERROR_SUCCESS;
-        for (DWORD at = 0; (enumerated = added.EnumValue(at, name)) == ERROR_SUCCESS; ++at) {
-            NoteLockProgress();
-            journal.added[index].push_back(name);
-        }
-        if (enumerated != ERROR_NO_MORE_ITEMS)
-            return JournalRead::Refused;
-    }
-    return JournalRead::Pending;
-}
-
-// The profile as it was before the journal's save: what it holds now, less
-// the values that the save added, with the values that it changed or deleted
-// as they were.
-ProfileImage ImageBefore(const Journal& journal, int index, ProfileImage now)
-{
-    if (!journal.Changes(index))
-        return now;
-    if (journal.HadNoKey(index))
-        return {};
-    Values replaced = journal.held[index];
-    for (const std::wstring& name : journal.added[index])
-        replaced.push_back({name, REG_NONE, {}});
-    std::ranges::sort(replaced, ByName);
-    std::erase_if(now.values, [&replaced](const RegValue& value) {
-        return std::ranges::binary_search(replaced, value, ByName);
-    });
-    now.values.insert(now.values.end(), journal.held[index].begin(), journal.held[index].end());
-    now.exists = true;
-    std::ranges::sort(now.values, ByName);
-    return now;
-}
-
-// Puts back every profile that the journal's save changed, then lets the
-// journal go: "Pending" first, since without it what is left means nothing.
-bool Undo(const Journal& journal)
-{
-    bool undone = true;
-    for (int index = 0; index < kProfileCount; ++index) {
-        if (!journal.Changes(index))
-            continue;
-        if (journal.HadNoKey(index)) {
-            const LONG status = DeleteKey(HKEY_CURRENT_USER, ProfileKeyPath(index));
-            undone = undone && (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND);
-            continue;
-        }
-        CRegKey profile;
-        if (profile.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Write) !=
-            ERROR_SUCCESS) {
-            undone = false;
-            continue;
-        }
-        for (const std::wstring& name : journal.added[index]) {
-            NoteLockProgress();
-            const LONG status = profile.DeleteValue(name);
-            undone = undone && (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND);
-        }
-        for (const RegValue& value : journal.held[index]) {
-            NoteLockProgress();
-            undone = profile.SetValue(value.name, value.type, value.data.data(),
-                                      static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS &&
-                     undone;
-        }
-    }
-    if (!undone)
-        return false;
-    CRegKey key;
-    if (key.Open(HKEY_CURRENT_USER, JournalPath(), KeyAccess::Write) != ERROR_SUCCESS ||
-        key.DeleteValue(kPendingValue) != ERROR_SUCCESS)
-        return false;
-    key.Close();
-    DeleteKeyTree(HKEY_CURRENT_USER, JournalPath());
-    return true;
-}
-
-// The store as its readers see it, under the lock: a save that was cut short
-// is undone first. When it cannot be undone (the store may only be read),
-// each profile is read as it was before that save all the same.
-struct StoreImages {
-    StoreRead read;
-    Images images;
-    // False when a save that was cut short is still in the store.
-    bool settled = true;
-};
-
-StoreImages ReadStore()
-{
-    StoreImages store;
-    store.read.status = StoreStatus::Done;
-    Journal journal;
-    const JournalRead state = ReadJournal(journal);
-    if (state == JournalRead::Refused) {
-        store.read.status = StoreStatus::Unreadable;
-        store.read.refused.fill(true);
-        store.settled = false;
-        return store;
-    }
-    if (state == JournalRead::Pending && !Undo(journal))
-        store.settled = false;
-    else
-        journal = {};
-    for (int index = 0; index < kProfileCount; ++index) {
-        if (ReadImage(ProfileKeyPath(index), store.images[index]) == KeyRead::Refused) {
-            store.read.status = StoreStatus::Unreadable;
-            store.read.refused[index] = true;
-            continue;
-        }
-        store.images[index] = ImageBefore(journal, index, std::move(store.images[index]));
-    }
-    return store;
-}
-
-bool WriteValues(const CRegKey& key, const Values& values)
-{
-    for (const RegValue& value : values) {
-        NoteLockProgress();
-        if (key.SetValue(value.name, value.type, value.data.data(),
-                         static_cast<DWORD>(value.data.size())) != ERROR_SUCCESS)
-            return false;
-    }
-    return true;
-}
-
-// Writes the journal of these changes, "Pending" last. On failure whatever
-// part of it was written goes again, and no profile has been touched.
-bool WriteJournal(const std::array<ProfileChange, kProfileCount>& changes)
-{
-    DeleteKeyTree(HKEY_CURRENT_USER, JournalPath());
-    DWORD pending = 0;
-    bool written = true;
-    for (int index = 0; index < kProfileCount && written; ++index) {
-        const ProfileChange& change = changes[index];
-        if (change.Empty())
-            continue;
-        pending |= 1u << index;
-        if (change.createsKey)
-            pending |= 1u << (index + kHadNoKeyShift);
-        CRegKey held, added;
-        written = held.Create(HKEY_CURRENT_USER, JournalProfilePath(index)) == ERROR_SUCCESS &&
-                  WriteValues(held, change.held) &&
-                  added.Create(HKEY_CURRENT_USER, JournalAddedPath(index)) == ERROR_SUCCESS;
-        for (size_t at = 0; written && at < change.added.size(); ++at) {
-            NoteLockProgress();
-            written = added.SetValue(change.added[at], REG_NONE, nullptr, 0) == ERROR_SUCCESS;
-        }
-    }
-    CRegKey journal;
-    if (written && journal.Create(HKEY_CURRENT_USER, JournalPath()) == ERROR_SUCCESS &&
-        journal.SetDword(kPendingValue, pending) == ERROR_SUCCESS)
-        return true;
-    journal.Close();
-    DeleteKeyTree(HKEY_CURRENT_USER, JournalPath());
-    return false;
-}
-
 bool ApplyChange(const CRegKey& profile, const ProfileChange& change)
 {
     if (!WriteValues(profile, change.sets))
@@ -471,6 +164,63 @@ bool ApplyChange(const CRegKey& profile, const ProfileChange& change)
             return false;
     }
     return true;
+}
+
+// Puts profile index back as it was before a save that was cut short: from
+// now, what it holds, to before.
+bool PutBack(int index, ProfileImage now, const ProfileImage& before)
+{
+    if (!before.exists) {
+        const LONG status = DeleteKey(HKEY_CURRENT_USER, ProfileKeyPath(index));
+        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+    }
+    std::ranges::sort(now.values, ByName);
+    CRegKey key;
+    return key.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Write) ==
+               ERROR_SUCCESS &&
+           ApplyChange(key, ChangeOf(now, before));
+}
+
+// The store as its readers see it, under the lock: a save that was cut short
+// is undone first, where the profiles still hold what it left. When it cannot
+// be undone (the store may only be read), each such profile is read as it was
+// before that save all the same. A note beside the profiles that does not fit
+// them is set aside, and the reader tells the user.
+struct StoreImages {
+    StoreRead read;
+    ProfileImages images;
+    // False when a save that was cut short is still in the store.
+    bool settled = true;
+};
+
+StoreImages ReadStore()
+{
+    StoreImages store;
+    store.read.status = StoreStatus::Done;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (ReadImage(ProfileKeyPath(index), store.images[index]) == KeyRead::Refused) {
+            store.read.status = StoreStatus::Unreadable;
+            store.read.refused[index] = true;
+        }
+    using State = SaveNoteFinding::State;
+    const SaveNoteFinding note = FindSaveNote(store.images, store.read.refused);
+    if (note.state == State::None)
+        return store;
+    // A note that waits for a profile that cannot be read changes nothing yet.
+    bool undone = note.state != State::Unknown;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (note.before[index]) {
+            undone = undone && PutBack(index, store.images[index], *note.before[index]);
+            store.images[index] = *note.before[index];
+        }
+    if (note.state == State::Unfit) {
+        const bool setAside = SetSaveNoteAside();
+        store.read.note = SetAsideNoteText(setAside);
+        store.settled = undone && setAside;
+    } else {
+        store.settled = undone && EndSaveNote();
+    }
+    return store;
 }
 
 // Saves the profiles of g_editProfiles that `which` names (bit i for index
@@ -492,7 +242,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
 
     for (ProfileImage& image : store.images)
         std::ranges::sort(image.values, ByName);
-    Images targets = store.images;
+    ProfileImages targets = store.images;
     std::array<ProfileChange, kProfileCount> changes;
     for (int index = 0; index < kProfileCount; ++index)
         if (which & (1u << index)) {
@@ -513,7 +263,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
             keys[index].Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Write) !=
                 ERROR_SUCCESS)
             return StoreStatus::Failed;
-    if (!WriteJournal(changes))
+    if (!WriteSaveNote(store.images, changes))
         return StoreStatus::Failed;
 
     bool applied = true;
@@ -524,21 +274,15 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
             applied = keys[index].Create(HKEY_CURRENT_USER, ProfileKeyPath(index)) == ERROR_SUCCESS;
         applied = applied && ApplyChange(keys[index], changes[index]);
     }
-    CRegKey journal;
-    if (applied && journal.Open(HKEY_CURRENT_USER, JournalPath(), KeyAccess::Write) == ERROR_SUCCESS &&
-        journal.DeleteValue(kPendingValue) == ERROR_SUCCESS) {
-        journal.Close();
-        DeleteKeyTree(HKEY_CURRENT_USER, JournalPath());
+    if (applied && EndSaveNote()) {
         if (seen)
             *seen = StampOf(targets);
         return StoreStatus::Done;
     }
-    journal.Close();
     for (CRegKey& key : keys)
         key.Close();
-    Journal undo;
-    if (ReadJournal(undo) == JournalRead::Pending)
-        Undo(undo);
+    // Read again, the profiles are put back as they were.
+    ReadStore();
     return StoreStatus::Failed;
 }
 

@@ -7,11 +7,11 @@
 // past it, and a profile without it is what it always was.
 //
 // Beside them, <g_appKey>\Saving holds what a save has still to finish: what
-// it is about to change, kept until the profiles hold the new lists. Only
-// this program reads it. A save that was cut short (the process killed) is
-// undone by the next reader or save, so that every profile is read as it was
-// before that save or as the save left it, and the three profiles are saved
-// together or not at all.
+// it is about to change, kept until the profiles hold the new lists (see
+// engine/SaveNote.h). A save that was cut short (the process killed) is undone
+// by the next reader or save, so that every profile is read as it was before
+// that save or as the save left it, and the three profiles are saved together
+// or not at all. Keys below <g_appKey> that are registry links are refused.
 
 #include "engine/Profiles.h"
 
@@ -39,6 +39,10 @@ struct StoreRead {
     StoreStatus status = StoreStatus::Busy;
     // The profiles whose keys exist but refuse to be read.
     std::array<bool, kProfileCount> refused{};
+    // What the user is told, once, of a note of an unfinished save that this
+    // read found not to fit the profiles and set aside (or could not move);
+    // empty when there was none.
+    std::wstring note;
 
     // Whether profile index was read: the lock was had and its key (or its
     // absence, a profile never saved, read as empty) did not refuse.

@@ -13,27 +13,65 @@ REGSAM Rights(KeyAccess access)
     return access == KeyAccess::Read ? KEY_READ : KEY_QUERY_VALUE | KEY_SET_VALUE;
 }
 
+// A link, opened as itself, holds its target as the REG_LINK value
+// SymbolicLinkValue; the rights to read values are enough to see it.
+bool IsLink(HKEY key)
+{
+    DWORD type = REG_NONE;
+    return RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+               ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
+// Opens root\path as the key itself, never a link's target; every right asked
+// for includes reading values, so that a link can be told.
+LONG OpenKey(HKEY root, const std::wstring& path, REGSAM rights, CKeyHandle& key)
+{
+    HKEY opened = nullptr;
+    const LONG status =
+        RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, rights | KEY_QUERY_VALUE, &opened);
+    if (status != ERROR_SUCCESS)
+        return status;
+    key.Reset(opened);
+    if (!IsLink(opened))
+        return ERROR_SUCCESS;
+    key.Reset();
+    return kKeyIsLink;
+}
+
 } // namespace
 
 LONG CRegKey::Open(HKEY root, const std::wstring& path, KeyAccess access)
 {
     Close();
-    HKEY key = nullptr;
-    const LONG status = RegOpenKeyExW(root, path.c_str(), 0, Rights(access), &key);
-    if (status == ERROR_SUCCESS)
-        m_key.Reset(key);
-    return status;
+    return OpenKey(root, path, Rights(access), m_key);
+}
+
+LONG CRegKey::Open(const CRegKey& parent, const std::wstring& path, KeyAccess access)
+{
+    return Open(parent.m_key.Get(), path, access);
 }
 
 LONG CRegKey::Create(HKEY root, const std::wstring& path)
 {
     Close();
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0,
-                                        Rights(KeyAccess::Write), nullptr, &key, nullptr);
-    if (status == ERROR_SUCCESS)
-        m_key.Reset(key);
-    return status;
+    DWORD disposition = 0;
+    const LONG status =
+        RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_OPEN_LINK,
+                        Rights(KeyAccess::Write), nullptr, &key, &disposition);
+    if (status != ERROR_SUCCESS)
+        return status;
+    m_key.Reset(key);
+    if (disposition == REG_CREATED_NEW_KEY || !IsLink(key))
+        return ERROR_SUCCESS;
+    Close();
+    return kKeyIsLink;
+}
+
+LONG CRegKey::Create(const CRegKey& parent, const std::wstring& path)
+{
+    return Create(parent.m_key.Get(), path);
 }
 
 void CRegKey::Close()
@@ -148,12 +186,40 @@ std::wstring ValueText(const std::vector<BYTE>& data)
     return buffer.data();
 }
 
+// The registry's own deletions open the key by its name again, through a link
+// that took its place meanwhile, and a tree's deletion goes through every link
+// below it. Each key is deleted here through the handle that was checked: the
+// empty path names the key itself.
 LONG DeleteKey(HKEY root, const std::wstring& path)
 {
-    return RegDeleteKeyW(root, path.c_str());
+    CKeyHandle key;
+    const LONG status = OpenKey(root, path, DELETE, key);
+    return status == ERROR_SUCCESS ? RegDeleteKeyW(key.Get(), L"") : status;
 }
 
 LONG DeleteKeyTree(HKEY root, const std::wstring& path)
 {
-    return RegDeleteTreeW(root, path.c_str());
+    CRegKey key;
+    LONG status = OpenKey(root, path, KEY_READ | DELETE, key.m_key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    // Every name first: the enumeration's places move as subkeys go.
+    std::vector<std::wstring> names;
+    std::wstring name;
+    while ((status = key.EnumSubkey(static_cast<DWORD>(names.size()), name)) == ERROR_SUCCESS)
+        names.push_back(name);
+    if (status != ERROR_NO_MORE_ITEMS)
+        return status;
+    for (const std::wstring& subkey : names)
+        if (status = DeleteKeyTree(key.m_key.Get(), subkey);
+            status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+            return status;
+    return RegDeleteKeyW(key.m_key.Get(), L"");
+}
+
+LONG RenameKey(HKEY root, const std::wstring& path, const std::wstring& newName)
+{
+    CKeyHandle key;
+    const LONG status = OpenKey(root, path, KEY_WRITE, key);
+    return status == ERROR_SUCCESS ? RegRenameKey(key.Get(), nullptr, newName.c_str()) : status;
 }

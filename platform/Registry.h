@@ -6,6 +6,13 @@
 // them, so each open asks for what its caller does with the key and no more:
 // a key that may be read but not written (HKEY_LOCAL_MACHINE for a standard
 // account on Windows) can still be read.
+//
+// A registry link (a key made with REG_OPTION_CREATE_LINK, whose
+// SymbolicLinkValue names another key) is never gone through: every open,
+// create and delete here takes the key at the end of its path as it is, and
+// refuses it with kKeyIsLink when it is a link. Links above that key are
+// followed as the registry follows them: a caller that must not pass one opens
+// each level below the last it trusts from its parent.
 
 #include "platform/Handle.h"
 
@@ -19,6 +26,9 @@ enum class KeyAccess {
     Read,   // enumerate its subkeys and values, read values
     Write,  // read, set and delete values, and flush (which needs the right to read)
 };
+
+// What an open, create, rename or delete answers for a key that is a link.
+inline constexpr LONG kKeyIsLink = ERROR_CANT_RESOLVE_FILENAME;
 
 // One value of a key, whole: its name as the key holds it, its type and data.
 struct RegValue {
@@ -36,9 +46,11 @@ public:
 
     // Opens an existing key below root.
     LONG Open(HKEY root, const std::wstring& path, KeyAccess access);
+    LONG Open(const CRegKey& parent, const std::wstring& path, KeyAccess access);
     // Opens a key below root for writing, creating it and any missing key
     // above it; the right to create is the parent's, checked by the registry.
     LONG Create(HKEY root, const std::wstring& path);
+    LONG Create(const CRegKey& parent, const std::wstring& path);
     void Close();
 
     // The name of the subkey at index; any failure ends an enumeration.
@@ -60,6 +72,8 @@ public:
     LONG Flush() const;
 
 private:
+    friend LONG DeleteKeyTree(HKEY root, const std::wstring& path);
+
     CKeyHandle m_key;
 };
 
@@ -75,5 +89,9 @@ std::wstring ValueText(const std::vector<BYTE>& data);
 
 // Deletes the key root\path with its values; it must have no subkeys.
 LONG DeleteKey(HKEY root, const std::wstring& path);
-// Deletes the key root\path with everything below it.
+// Deletes the key root\path with everything below it. A link met on the way
+// stops the deletion, with what is below it and the keys above it kept.
 LONG DeleteKeyTree(HKEY root, const std::wstring& path);
+// Gives the key root\path the name newName beside it, with everything below
+// it; a key of that name already there makes it fail.
+LONG RenameKey(HKEY root, const std::wstring& path, const std::wstring& newName);

@@ -1,0 +1,335 @@
+#include "engine/SaveNote.h"
+
+#include "engine/ProfileLock.h"
+#include "platform/Decimal.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const wchar_t kNoteName[] = L"Saving";
+const wchar_t kSetAsideName[] = L"Saving.SetAside";
+const wchar_t kPendingValue[] = L"Pending";
+const wchar_t kAddedName[] = L"Added";
+constexpr DWORD kHadNoKeyShift = 8;
+constexpr DWORD kProfileBits = (1u << kProfileCount) - 1;
+
+using Digest = unsigned long long;
+
+std::wstring NotePath()
+{
+    return g_appKey + L"\\" + kNoteName;
+}
+
+std::wstring ProfileName(int index)
+{
+    return L"Profile" + DecimalText(index + 1);
+}
+
+std::wstring CheckName(int index)
+{
+    return L"Check" + DecimalText(index + 1);
+}
+
+// A value's digest as that of a key holding it alone; 0 for no value.
+Digest DigestOfValue(const RegValue* value)
+{
+    return value ? DigestOf({true, {*value}}) : 0;
+}
+
+// A save that was cut short, as its note tells.
+struct Note {
+    DWORD pending = 0;
+    std::array<Values, kProfileCount> held;  // sorted ByName
+    std::array<std::vector<std::wstring>, kProfileCount> added;
+    std::array<std::vector<Digest>, kProfileCount> check;
+
+    bool Changes(int index) const { return pending & (1u << index); }
+    bool HadNoKey(int index) const { return pending & (1u << (index + kHadNoKeyShift)); }
+};
+
+// A value that the save writes or deletes: its name, and the value as it was
+// (null when the save adds it).
+struct Touched {
+    std::wstring name;
+    const RegValue* old = nullptr;
+};
+
+bool TouchedLess(const Touched& a, const Touched& b)
+{
+    return CompareNames(a.name, b.name) < 0;
+}
+
+// The values that the note's save writes or deletes in profile index, in the
+// order of their names: the order of the digests in its check.
+std::vector<Touched> TouchedBy(const Note& note, int index)
+{
+    std::vector<Touched> touched;
+    for (const RegValue& value : note.held[index])
+        touched.push_back({value.name, &value});
+    for (const std::wstring& name : note.added[index])
+        touched.push_back({name, nullptr});
+    std::ranges::sort(touched, TouchedLess);
+    return touched;
+}
+
+bool Touches(const std::vector<Touched>& touched, const std::wstring& name)
+{
+    return std::ranges::binary_search(touched, Touched{name}, TouchedLess);
+}
+
+// Whether the parts of the note for profile index agree: each name once, a
+// digest for each and one for the key, and a profile that had no key held
+// nothing before.
+bool Agrees(const Note& note, int index)
+{
+    const std::vector<Touched> touched = TouchedBy(note, index);
+    const bool once = std::ranges::adjacent_find(touched, [](const Touched& a, const Touched& b) {
+                          return CompareNames(a.name, b.name) == 0;
+                      }) == touched.end();
+    const std::vector<Digest>& check = note.check[index];
+    return once && check.size() == touched.size() + 1 &&
+           (note.HadNoKey(index) ? note.held[index].empty() && check[0] == 0 : check[0] != 0);
+}
+
+bool ReadNames(const CRegKey& key, std::vector<std::wstring>& names)
+{
+    std::wstring name;
+    LONG status = ERROR_SUCCESS;
+    for (DWORD at = 0; (status = key.EnumValue(at, name)) == ERROR_SUCCESS; ++at) {
+        NoteLockProgress();
+        names.push_back(name);
+    }
+    return status == ERROR_NO_MORE_ITEMS;
+}
+
+bool ReadDigests(const RegValue* value, std::vector<Digest>& digests)
+{
+    if (!value || value->type != REG_BINARY || value->data.size() % sizeof(Digest) != 0)
+        return false;
+    digests.resize(value->data.size() / sizeof(Digest));
+    std::memcpy(digests.data(), value->data.data(), value->data.size());
+    return true;
+}
+
+enum class NoteRead { None, Leftover, Whole, Unfit };
+
+// Reads the note, each of its keys opened from the one above it, so that no
+// link among them is gone through. A note is whole when it has every part
+// that its "Pending" names, of the shape that a save writes.
+NoteRead ReadNote(Note& note)
+{
+    note = {};
+    CRegKey key;
+    const LONG status = key.Open(HKEY_CURRENT_USER, NotePath(), KeyAccess::Read);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return NoteRead::None;
+    Values values;
+    if (status != ERROR_SUCCESS || !ReadValues(key, values))
+        return NoteRead::Unfit;
+    std::ranges::sort(values, ByName);
+    const RegValue* pending = FindValue(values, kPendingValue);
+    if (!pending)
+        return NoteRead::Leftover;
+    if (pending->type != REG_DWORD || pending->data.size() != sizeof note.pending)
+        return NoteRead::Unfit;
+    std::memcpy(&note.pending, pending->data.data(), sizeof note.pending);
+    const DWORD changes = note.pending & kProfileBits;
+    const DWORD hadNoKey = note.pending >> kHadNoKeyShift;
+    if (changes == 0 || (hadNoKey & ~changes) != 0 ||
+        note.pending != (changes | hadNoKey << kHadNoKeyShift))
+        return NoteRead::Unfit;
+    for (int index = 0; index < kProfileCount; ++index) {
+        if (!note.Changes(index))
+            continue;
+        CRegKey held, added;
+        if (!ReadDigests(FindValue(values, CheckName(index)), note.check[index]) ||
+            held.Open(key, ProfileName(index), KeyAccess::Read) != ERROR_SUCCESS ||
+            !ReadValues(held, note.held[index]) ||
+            added.Open(held, kAddedName, KeyAccess::Read) != ERROR_SUCCESS ||
+            !ReadNames(added, note.added[index]))
+            return NoteRead::Unfit;
+        std::ranges::sort(note.held[index], ByName);
+        if (!Agrees(note, index))
+            return NoteRead::Unfit;
+    }
+    return NoteRead::Whole;
+}
+
+// The profile as it was before the note's save: what it holds now, less the
+// values that the save added, with the values that it changed or deleted as
+// they were.
+ProfileImage ImageBefore(const Note& note, int index, ProfileImage now)
+{
+    if (note.HadNoKey(index))
+        return {};
+    const Values& held = note.held[index];
+    const std::vector<Touched> touched = TouchedBy(note, index);
+    std::erase_if(now.values,
+                  [&touched](const RegValue& value) { return Touches(touched, value.name); });
+    now.values.insert(now.values.end(), held.begin(), held.end());
+    now.exists = true;
+    std::ranges::sort(now.values, ByName);
+    return now;
+}
+
+// Whether profile index holds what the note's save left in it, wherever the
+// save was cut: each value that it writes or deletes as it was or as the save
+// writes it, and nothing else changed since the save began.
+bool Fits(const Note& note, int index, const ProfileImage& now)
+{
+    Values current = now.values;
+    std::ranges::sort(current, ByName);
+    const std::vector<Touched> touched = TouchedBy(note, index);
+    const std::vector<Digest>& check = note.check[index];
+    for (size_t at = 0; at < touched.size(); ++at) {
+        NoteLockProgress();
+        const RegValue* value = FindValue(current, touched[at].name);
+        const RegValue* old = touched[at].old;
+        const bool asBefore =
+            old ? value && value->type == old->type && value->data == old->data : !value;
+        if (!asBefore && DigestOfValue(value) != check[at + 1])
+            return false;
+    }
+    if (note.HadNoKey(index))
+        return std::ranges::all_of(
+            current, [&touched](const RegValue& value) { return Touches(touched, value.name); });
+    return now.exists && DigestOf(ImageBefore(note, index, now)) == check[0];
+}
+
+// The check of a change to a profile that holds before: see the note's form.
+std::vector<Digest> CheckOf(const ProfileImage& before, const ProfileChange& change)
+{
+    std::vector<std::pair<std::wstring, Digest>> written;
+    for (const RegValue& value : change.sets)
+        written.emplace_back(value.name, DigestOfValue(&value));
+    for (const std::wstring& name : change.deletes)
+        written.emplace_back(name, 0);
+    std::ranges::sort(written, [](const auto& a, const auto& b) {
+        return CompareNames(a.first, b.first) < 0;
+    });
+    std::vector<Digest> check{DigestOf(before)};
+    for (const auto& [name, digest] : written)
+        check.push_back(digest);
+    return check;
+}
+
+bool Gone(LONG status)
+{
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+} // namespace
+
+SaveNoteFinding FindSaveNote(const ProfileImages& now,
+                             const std::array<bool, kProfileCount>& refused)
+{
+    SaveNoteFinding finding;
+    Note note;
+    switch (ReadNote(note)) {
+    case NoteRead::None:
+        return finding;
+    case NoteRead::Leftover:
+        // It goes when it can; one that cannot go is set aside.
+        if (!Gone(DeleteKeyTree(HKEY_CURRENT_USER, NotePath())))
+            finding.state = SaveNoteFinding::State::Unfit;
+        return finding;
+    case NoteRead::Unfit:
+        finding.state = SaveNoteFinding::State::Unfit;
+        return finding;
+    case NoteRead::Whole:
+        break;
+    }
+    finding.state = SaveNoteFinding::State::Pending;
+    bool unfit = false, unknown = false;
+    for (int index = 0; index < kProfileCount; ++index) {
+        if (!note.Changes(index))
+            continue;
+        if (refused[index])
+            unknown = true;
+        else if (Fits(note, index, now[index]))
+            finding.before[index] = ImageBefore(note, index, now[index]);
+        else
+            unfit = true;
+    }
+    // A profile that cannot be read may yet fit: the note waits for it.
+    if (unknown)
+        finding.state = SaveNoteFinding::State::Unknown;
+    else if (unfit)
+        finding.state = SaveNoteFinding::State::Unfit;
+    return finding;
+}
+
+bool WriteSaveNote(const ProfileImages& before,
+                   const std::array<ProfileChange, kProfileCount>& changes)
+{
+    if (!Gone(DeleteKeyTree(HKEY_CURRENT_USER, NotePath())))
+        return false;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, NotePath()) != ERROR_SUCCESS)
+        return false;
+    DWORD pending = 0;
+    bool written = true;
+    for (int index = 0; index < kProfileCount && written; ++index) {
+        const ProfileChange& change = changes[index];
+        if (change.Empty())
+            continue;
+        pending |= 1u << index;
+        if (change.createsKey)
+            pending |= 1u << (index + kHadNoKeyShift);
+        const std::vector<Digest> check = CheckOf(before[index], change);
+        CRegKey held, added;
+        written = key.SetValue(CheckName(index), REG_BINARY, check.data(),
+                               static_cast<DWORD>(check.size() * sizeof(Digest))) ==
+                      ERROR_SUCCESS &&
+                  held.Create(key, ProfileName(index)) == ERROR_SUCCESS &&
+                  WriteValues(held, change.held) &&
+                  added.Create(held, kAddedName) == ERROR_SUCCESS;
+        for (size_t at = 0; written && at < change.added.size(); ++at) {
+            NoteLockProgress();
+            written = added.SetValue(change.added[at], REG_NONE, nullptr, 0) == ERROR_SUCCESS;
+        }
+    }
+    if (written && key.SetDword(kPendingValue, pending) == ERROR_SUCCESS)
+        return true;
+    key.Close();
+    DeleteKeyTree(HKEY_CURRENT_USER, NotePath());
+    return false;
+}
+
+bool EndSaveNote()
+{
+    CRegKey key;
+    const LONG opened = key.Open(HKEY_CURRENT_USER, NotePath(), KeyAccess::Write);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (opened != ERROR_SUCCESS || !Gone(key.DeleteValue(kPendingValue)))
+        return false;
+    key.Close();
+    // Without "Pending" the rest means nothing; the next reader takes what
+    // cannot go now.
+    DeleteKeyTree(HKEY_CURRENT_USER, NotePath());
+    return true;
+}
+
+bool SetSaveNoteAside()
+{
+    return Gone(DeleteKeyTree(HKEY_CURRENT_USER, g_appKey + L"\\" + kSetAsideName)) &&
+           RenameKey(HKEY_CURRENT_USER, NotePath(), kSetAsideName) == ERROR_SUCCESS;
+}
+
+std::wstring SetAsideNoteText(bool setAside)
+{
+    const std::wstring note = L"The note of an unfinished save, HKEY_CURRENT_USER\\" + NotePath() +
+                              L", does not fit the profiles as they are";
+    if (setAside)
+        return note + L". It was set aside as " + kSetAsideName +
+               L", and each profile that it does not fit was left as it is.";
+    return note + L", and it cannot be moved. The profiles were left as they are, and they "
+                  L"cannot be saved until it is removed.";
+}
