@@ -61,11 +61,11 @@ BOOL CProfileBarDlg::OnInitDialog()
         return FALSE;
     }
     if (SwitchesProfile(m_mode)) {
-        m_profilesRead = LoadBarProfiles();
+        LoadProfiles();
         StartProfileSwitch(m_mode);
         return FALSE;
     }
-    m_profilesRead = LoadBarProfiles();
+    LoadProfiles();
     SizeToIcons();
     MarkActiveProfile();
     FocusIcon(m_activeIcon ? m_activeIcon : IDC_PROFILE_BAR_PROFILE_1);
@@ -280,10 +280,19 @@ void CProfileBarDlg::OnSettings()
     if (m_switchStarted)
         return;
     RunSettings();
-    m_profilesRead = LoadBarProfiles();
+    LoadProfiles();
     if (IsWindowVisible())
         MarkActiveProfile();
     m_autoClose = TRUE;
+}
+
+// A note of an unfinished save that the read set aside is told once, by the
+// read that found it, before the bar shows or switches.
+void CProfileBarDlg::LoadProfiles()
+{
+    m_profilesRead = LoadBarProfiles();
+    if (!m_profilesRead.note.empty())
+        AfxMessageBox(m_profilesRead.note, MB_OK);
 }
 
 // The Settings dialog takes the activation from the bar, which must not end

@@ -79,6 +79,7 @@ private:
     void OnPrintClient(WPARAM wParam, LPARAM lParam);
 
     void RunSettings();
+    void LoadProfiles();
     void StartProfileSwitch(int profile);
     void SizeToIcons();
     void MarkActiveProfile();

@@ -35,6 +35,14 @@ std::wstring ChangedElsewhereQuestion(const StoreStamp& seen, const StoreStamp& 
            L"? No shows the stored profiles, without your changes.";
 }
 
+// A note of an unfinished save that the read set aside is told once, by the
+// read that found it.
+void TellNote(const StoreRead& read)
+{
+    if (!read.note.empty())
+        AfxMessageBox(read.note, MB_OK);
+}
+
 } // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
@@ -99,7 +107,9 @@ BOOL CSettingsDlg::OnInitDialog()
                               0, 0, 0);
     m_itemList.SetRedraw(TRUE);
     // Profiles that could not be read would be shown, and saved, as empty.
-    if (const StoreRead read = LoadEditProfiles(m_seen); read.status != StoreStatus::Done) {
+    const StoreRead read = LoadEditProfiles(m_seen);
+    TellNote(read);
+    if (read.status != StoreStatus::Done) {
         AfxMessageBox(StoreReadText(read), MB_OK);
         OnCancel();
         return TRUE;
@@ -377,7 +387,9 @@ void CSettingsDlg::ShowStoredProfiles(const StoreStamp& seen)
     const ProfileSet edited = g_editProfiles;
     for (ProfileList& profile : g_editProfiles)
         profile.clear();
-    if (const StoreRead read = LoadEditProfiles(m_seen); read.status != StoreStatus::Done) {
+    const StoreRead read = LoadEditProfiles(m_seen);
+    TellNote(read);
+    if (read.status != StoreStatus::Done) {
         g_editProfiles = edited;
         m_seen = seen;
         AfxMessageBox(StoreReadText(read), MB_OK);

@@ -319,8 +319,22 @@ bool EndSaveNote()
 
 bool SetSaveNoteAside()
 {
-    return Gone(DeleteKeyTree(HKEY_CURRENT_USER, g_appKey + L"\\" + kSetAsideName)) &&
-           RenameKey(HKEY_CURRENT_USER, NotePath(), kSetAsideName) == ERROR_SUCCESS;
+    const std::wstring aside = g_appKey + L"\\" + kSetAsideName;
+    if (!Gone(DeleteKeyTree(HKEY_CURRENT_USER, aside)))
+        return false;
+    // A note that is a link is no note: it goes, and what it leads to stays.
+    CRegKey note, copy;
+    const LONG opened = note.Open(HKEY_CURRENT_USER, NotePath(), KeyAccess::Read);
+    if (opened == ERROR_SUCCESS &&
+        (copy.Create(HKEY_CURRENT_USER, aside) != ERROR_SUCCESS ||
+         CopyKeyTree(note, copy) != ERROR_SUCCESS)) {
+        copy.Close();
+        DeleteKeyTree(HKEY_CURRENT_USER, aside);
+        return false;
+    }
+    note.Close();
+    return (opened == ERROR_SUCCESS || opened == kKeyIsLink) &&
+           Gone(DeleteKeyTree(HKEY_CURRENT_USER, NotePath()));
 }
 
 std::wstring SetAsideNoteText(bool setAside)

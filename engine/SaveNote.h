@@ -54,8 +54,8 @@ bool WriteSaveNote(const ProfileImages& before,
                    const std::array<ProfileChange, kProfileCount>& changes);
 // Lets the note go, "Pending" first; answers whether no note is left.
 bool EndSaveNote();
-// Moves the note aside, whole, to <g_appKey>\Saving.SetAside, over any note
-// set aside before; answers whether it was moved.
+// Moves the note aside, whole but for links, to <g_appKey>\Saving.SetAside,
+// over any note set aside before; answers whether it was moved.
 bool SetSaveNoteAside();
 // What the user is told of a note that was set aside, or that was to be and
 // could not be moved.

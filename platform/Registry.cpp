@@ -188,38 +188,62 @@ std::wstring ValueText(const std::vector<BYTE>& data)
 
 // The registry's own deletions open the key by its name again, through a link
 // that took its place meanwhile, and a tree's deletion goes through every link
-// below it. Each key is deleted here through the handle that was checked: the
-// empty path names the key itself.
+// below it. Each key is deleted here through the handle that was opened as the
+// key itself: the empty path names it.
 LONG DeleteKey(HKEY root, const std::wstring& path)
 {
-    CKeyHandle key;
-    const LONG status = OpenKey(root, path, DELETE, key);
-    return status == ERROR_SUCCESS ? RegDeleteKeyW(key.Get(), L"") : status;
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, DELETE, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    const CKeyHandle owner(key);
+    return RegDeleteKeyW(key, L"");
 }
 
 LONG DeleteKeyTree(HKEY root, const std::wstring& path)
 {
-    CRegKey key;
-    LONG status = OpenKey(root, path, KEY_READ | DELETE, key.m_key);
+    HKEY opened = nullptr;
+    LONG status = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &opened);
     if (status != ERROR_SUCCESS)
         return status;
-    // Every name first: the enumeration's places move as subkeys go.
-    std::vector<std::wstring> names;
-    std::wstring name;
-    while ((status = key.EnumSubkey(static_cast<DWORD>(names.size()), name)) == ERROR_SUCCESS)
-        names.push_back(name);
-    if (status != ERROR_NO_MORE_ITEMS)
-        return status;
-    for (const std::wstring& subkey : names)
-        if (status = DeleteKeyTree(key.m_key.Get(), subkey);
-            status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+    CRegKey key;
+    key.m_key.Reset(opened);
+    if (!IsLink(opened)) {
+        // Every name first: the enumeration's places move as subkeys go.
+        std::vector<std::wstring> names;
+        std::wstring name;
+        while ((status = key.EnumSubkey(static_cast<DWORD>(names.size()), name)) == ERROR_SUCCESS)
+            names.push_back(name);
+        if (status != ERROR_NO_MORE_ITEMS)
             return status;
-    return RegDeleteKeyW(key.m_key.Get(), L"");
+        for (const std::wstring& subkey : names)
+            if (status = DeleteKeyTree(opened, subkey);
+                status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+                return status;
+    }
+    return RegDeleteKeyW(opened, L"");
 }
 
-LONG RenameKey(HKEY root, const std::wstring& path, const std::wstring& newName)
+LONG CopyKeyTree(const CRegKey& from, const CRegKey& to)
 {
-    CKeyHandle key;
-    const LONG status = OpenKey(root, path, KEY_WRITE, key);
-    return status == ERROR_SUCCESS ? RegRenameKey(key.Get(), nullptr, newName.c_str()) : status;
+    RegValue value;
+    LONG status = ERROR_SUCCESS;
+    for (DWORD at = 0; (status = from.EnumValue(at, value)) == ERROR_SUCCESS; ++at)
+        if (status = to.SetValue(value.name, value.type, value.data.data(),
+                                 static_cast<DWORD>(value.data.size()));
+            status != ERROR_SUCCESS)
+            return status;
+    if (status != ERROR_NO_MORE_ITEMS)
+        return status;
+    std::wstring name;
+    for (DWORD at = 0; (status = from.EnumSubkey(at, name)) == ERROR_SUCCESS; ++at) {
+        CRegKey child, copy;
+        status = child.Open(from, name, KeyAccess::Read);
+        if (status == kKeyIsLink)
+            continue;
+        if (status != ERROR_SUCCESS || (status = copy.Create(to, name)) != ERROR_SUCCESS ||
+            (status = CopyKeyTree(child, copy)) != ERROR_SUCCESS)
+            return status;
+    }
+    return status == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : status;
 }

@@ -9,10 +9,11 @@
 //
 // A registry link (a key made with REG_OPTION_CREATE_LINK, whose
 // SymbolicLinkValue names another key) is never gone through: every open,
-// create and delete here takes the key at the end of its path as it is, and
-// refuses it with kKeyIsLink when it is a link. Links above that key are
-// followed as the registry follows them: a caller that must not pass one opens
-// each level below the last it trusts from its parent.
+// create, copy and delete here takes the key at the end of its path as it is.
+// An open or create refuses a link with kKeyIsLink; a delete deletes the link
+// itself, never what it leads to. Links above that key are followed as the
+// registry follows them: a caller that must not pass one opens each level
+// below the last it trusts from its parent.
 
 #include "platform/Handle.h"
 
@@ -27,7 +28,7 @@ enum class KeyAccess {
     Write,  // read, set and delete values, and flush (which needs the right to read)
 };
 
-// What an open, create, rename or delete answers for a key that is a link.
+// What an open or a create answers for a key that is a link.
 inline constexpr LONG kKeyIsLink = ERROR_CANT_RESOLVE_FILENAME;
 
 // One value of a key, whole: its name as the key holds it, its type and data.
@@ -89,9 +90,9 @@ std::wstring ValueText(const std::vector<BYTE>& data);
 
 // Deletes the key root\path with its values; it must have no subkeys.
 LONG DeleteKey(HKEY root, const std::wstring& path);
-// Deletes the key root\path with everything below it. A link met on the way
-// stops the deletion, with what is below it and the keys above it kept.
+// Deletes the key root\path with everything below it.
 LONG DeleteKeyTree(HKEY root, const std::wstring& path);
-// Gives the key root\path the name newName beside it, with everything below
-// it; a key of that name already there makes it fail.
-LONG RenameKey(HKEY root, const std::wstring& path, const std::wstring& newName);
+// Copies every value and every subkey below from into to, links left out.
+// (The registry's own rename would do without a copy, but Wine's leaves the
+// server's tree of keys broken.)
+LONG CopyKeyTree(const CRegKey& from, const CRegKey& to);

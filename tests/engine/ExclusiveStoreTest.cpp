@@ -270,4 +270,73 @@ TEST(ExclusiveStoreTest, AKillAtAnyMomentOfASaveLeavesEveryProfileAsBeforeOrAsAf
     ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
+// A save killed part-way, then a registry script that replaces Profile 1
+// before anything reads the store: the next reader keeps the script's
+// Profile 1 and never puts the old names back over it; the other profiles,
+// which still hold what the save left, are put back as they were before it;
+// the note is set aside and the reader says so.
+TEST(ExclusiveStoreTest, AProfileReplacedAfterAKillIsLeftAsTheScriptMadeIt)
+{
+    const std::wstring key = L"Software\\PivoraTest\\Replaced" +
+                             std::to_wstring(::GetCurrentProcessId());
+    const std::wstring store = key + L"\\Software\\Quenlor\\Pivora";
+    constexpr int kNames = 5000;
+    const ProfileSet before = {Names(L"One", 1, kNames), Names(L"Two", 1, kNames),
+                               Names(L"Three", 1, kNames)};
+    const auto save = [&key](const std::wstring& arguments) {
+        Savers saver(key);
+        const ULONGLONG started = ::GetTickCount64();
+        EXPECT_TRUE(saver.Add(1, arguments) && saver.Start() && saver.Finish());
+        return ::GetTickCount64() - started;
+    };
+    const std::wstring beforeArguments = L"One/1/5000 Two/1/5000 Three/1/5000";
+    const std::wstring afterArguments = L"One/2/5000 Two/2/5001 Three/1/5000";
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    save(beforeArguments);
+    const ULONGLONG wholeSaveMs = save(afterArguments);
+    save(beforeArguments);
+
+    // Kills until one leaves its save pending, each from the profiles before.
+    std::mt19937 random(static_cast<unsigned>(::GetTickCount64()));
+    std::uniform_int_distribution<ULONGLONG> moment(0, wholeSaveMs);
+    bool pending = false;
+    for (int kill = 0; kill < 40 && !pending; ++kill) {
+        {
+            Savers saver(key);
+            ASSERT_TRUE(saver.Add(1, afterArguments));
+            ASSERT_TRUE(saver.Start());
+            ::Sleep(static_cast<DWORD>(moment(random)));
+            saver.Kill();
+        }
+        pending = ValueExists(HKEY_CURRENT_USER, store + L"\\Saving", L"Pending");
+        if (!pending && StoredProfiles(key) != before)
+            save(beforeArguments);
+    }
+    ASSERT_TRUE(pending) << "no kill left its save pending";
+
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, (store + L"\\Profile1").c_str());
+    for (int i = 1; i <= 3; ++i)
+        SetString(HKEY_CURRENT_USER, store + L"\\Profile1", L"Today" + std::to_wstring(i),
+                  L"Script " + std::to_wstring(i));
+
+    HKEY root = nullptr;
+    ::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ | KEY_WRITE, &root);
+    ::RegOverridePredefKey(HKEY_CURRENT_USER, root);
+    const StoreRead read = LoadBarProfiles();
+    const ProfileSet profiles = g_barProfiles;
+    ClearBarProfiles();
+    const StoreRead again = LoadBarProfiles();
+    ClearBarProfiles();
+    ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    ::RegCloseKey(root);
+
+    EXPECT_EQ(profiles[0], Names(L"Script", 1, 3));
+    EXPECT_EQ(profiles[1], before[1]);
+    EXPECT_EQ(profiles[2], before[2]);
+    EXPECT_NE(read.note, L"") << "the user is told";
+    EXPECT_EQ(again.note, L"") << "once";
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, store + L"\\Saving"));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
 } // namespace

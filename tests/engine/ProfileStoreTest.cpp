@@ -274,7 +274,8 @@ TEST_F(ProfileStoreTest, AProfileThatKeepsAnOrderIsStoredAndReadWithItsMark)
 }
 
 // Only a DWORD 1 marks a profile; whatever else a registry script left under
-// the mark's name reads as no mark, and the names are read as ever.
+// the mark's name, the same four bytes of another type too, reads as no mark,
+// and the names are read as ever.
 TEST_F(ProfileStoreTest, OnlyTheDwordOneMarksAProfile)
 {
     struct Case {
@@ -289,6 +290,10 @@ TEST_F(ProfileStoreTest, OnlyTheDwordOneMarksAProfile)
         {"text", StoredName(L"1"), false},
         {"eight bytes", {REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}}, false},
         {"no data", {REG_DWORD, {}}, false},
+        {"the bytes of a 1 as binary", {REG_BINARY, {1, 0, 0, 0}}, false},
+        {"the bytes of a 1 as text", {REG_SZ, {1, 0, 0, 0}}, false},
+        {"the bytes of a 1 of no type", {REG_NONE, {1, 0, 0, 0}}, false},
+        {"the bytes of a 1 as a big-endian DWORD", {REG_DWORD_BIG_ENDIAN, {1, 0, 0, 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -562,6 +567,42 @@ TEST_F(ProfileStoreTest, AfterItsOwnSaveOrReadAnEditorFindsTheStoreUnchanged)
         EXPECT_EQ(reread, seen);
         EXPECT_EQ(g_editProfiles[0], list);
     }
+}
+
+// A profile key that is a link to another key (a Today item's, another
+// program's) is no profile: it is refused as one that cannot be read, and
+// nothing is read, written or deleted through it, by a read or by a save.
+TEST_F(ProfileStoreTest, AProfileKeyThatIsALinkIsRefusedAndNeverGoneThrough)
+{
+    const std::wstring item = L"Software\\Microsoft\\Today\\Items\\Date";
+    const std::wstring other = L"Software\\Other";
+    SetDword(HKEY_LOCAL_MACHINE, item, L"Enabled", 1);
+    SetDword(HKEY_LOCAL_MACHINE, item, L"Order", 2);
+    SetString(HKEY_CURRENT_USER, other, L"Today1", L"Theirs");
+    SetDword(HKEY_CURRENT_USER, other, L"Kept", 7);
+    const RegistryTree itemBefore = ReadTree(HKEY_LOCAL_MACHINE, item);
+    const RegistryTree otherBefore = ReadTree(HKEY_CURRENT_USER, other);
+    StoreList(1, {L"Calendar"});
+    CreateKey(HKEY_CURRENT_USER, kStore);
+    const RegistryLink second(HKEY_CURRENT_USER, ProfilePath(2), HKEY_LOCAL_MACHINE, item);
+    const RegistryLink third(HKEY_CURRENT_USER, ProfilePath(3), HKEY_CURRENT_USER, other);
+
+    const StoreRead bar = LoadBarProfiles();
+    EXPECT_EQ(bar.status, StoreStatus::Unreadable);
+    EXPECT_TRUE(bar.Read(0));
+    EXPECT_FALSE(bar.Read(1));
+    EXPECT_FALSE(bar.Read(2));
+    EXPECT_EQ(StoreReadText(bar, 1), L"Profile 2 cannot be read. Nothing was changed.");
+    StoreStamp seen;
+    EXPECT_EQ(LoadEditProfiles(seen).status, StoreStatus::Unreadable);
+    g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Inbox"}, ProfileList{}};
+    EXPECT_FALSE(SaveAllProfiles());
+    EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Unreadable);
+    EXPECT_FALSE(SaveEditProfile(1));
+
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, item), itemBefore);
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, other), otherBefore);
+    EXPECT_EQ(StoredValues(1), FormatOf({L"Calendar"}));
 }
 
 } // namespace

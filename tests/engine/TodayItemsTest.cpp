@@ -464,6 +464,33 @@ TEST_F(TodayItemsTest, ASwitchAnswersTheItemsThatRefusedToBeSetAsTheProfileSays)
     }
 }
 
+// An item key that is a link to another key is no item: a switch writes
+// nothing through it and answers it as an item it could not change (whether
+// or not the profile names it), Settings does not offer it, and no reading
+// of the Today screen takes it for one.
+TEST_F(TodayItemsTest, AnItemKeyThatIsALinkIsRefusedAndNeverGoneThrough)
+{
+    const std::wstring other = L"Software\\Other";
+    SetDword(HKEY_CURRENT_USER, other, L"Enabled", 1);
+    SetDword(HKEY_CURRENT_USER, other, L"Order", 0);
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, other);
+    SeedDevice({{{L"Calendar", 1}, {L"Tasks", 0}}});
+    const RegistryLink link(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date"), HKEY_CURRENT_USER,
+                            other);
+    for (const ProfileList& profile : {ProfileList{L"Tasks", L"Date"}, ProfileList{L"Tasks"}}) {
+        SCOPED_TRACE(testing::PrintToString(profile));
+        g_barProfiles[1] = profile;
+        g_barProfiles[1].keepsOrder = true;
+        EXPECT_EQ(SwitchToProfile(1), (std::vector<std::wstring>{L"Date"}));
+        EXPECT_EQ(EnabledOf(L"Calendar"), std::optional<DWORD>(0));
+        EXPECT_EQ(EnabledOf(L"Tasks"), std::optional<DWORD>(1));
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, other), before);
+        EXPECT_EQ(ShownTodayItems(), ProfileList{L"Tasks"});
+    }
+    BuildItemCatalogue();
+    EXPECT_EQ(g_itemCatalogue, (ProfileList{L"Calendar", L"Tasks"}));
+}
+
 // The active profile is the one whose switch would change nothing: the
 // installed items that it names, compared as the program compares names,
 // are exactly those whose "Enabled" is the DWORD 1. The names are looked up

@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -156,6 +157,58 @@ UnreadableKey::~UnreadableKey()
 {
     RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_descriptor.data());
     RegCloseKey(m_key);
+}
+
+namespace {
+
+// The full name of a key, as a link names its target: \REGISTRY\USER\...
+std::wstring FullKeyName(HKEY root, const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot open the key that a link is to lead to");
+    using QueryKey = NTSTATUS(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryKey>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey")));
+    constexpr int kKeyNameInformation = 3;
+    std::vector<BYTE> name(4096);
+    ULONG bytes = 0;
+    const NTSTATUS status =
+        query(key, kKeyNameInformation, name.data(), static_cast<ULONG>(name.size()), &bytes);
+    RegCloseKey(key);
+    if (status != 0)
+        throw std::runtime_error("cannot read a key's full name");
+    ULONG length = 0;
+    std::memcpy(&length, name.data(), sizeof length);
+    return {reinterpret_cast<const wchar_t*>(name.data() + sizeof length), length / sizeof(wchar_t)};
+}
+
+} // namespace
+
+RegistryLink::RegistryLink(HKEY root, const std::wstring& path, HKEY targetRoot,
+                           const std::wstring& targetPath)
+    : m_root(root), m_path(path)
+{
+    const std::wstring target = FullKeyName(targetRoot, targetPath);
+    HKEY link = nullptr;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a registry link");
+    const LONG status = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                                       reinterpret_cast<const BYTE*>(target.data()),
+                                       static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    RegCloseKey(link);
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("cannot point a registry link at its target");
+}
+
+RegistryLink::~RegistryLink()
+{
+    HKEY link = nullptr;
+    if (RegOpenKeyExW(m_root, m_path.c_str(), REG_OPTION_OPEN_LINK, DELETE, &link) != ERROR_SUCCESS)
+        return;
+    RegDeleteKeyW(link, L"");
+    RegCloseKey(link);
 }
 
 void SetRaw(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,

@@ -65,6 +65,24 @@ private:
     std::vector<BYTE> m_descriptor;
 };
 
+// A registry link at root\path, made as another program makes one
+// (REG_OPTION_CREATE_LINK, and its target's full name as the REG_LINK value
+// SymbolicLinkValue), to the key targetRoot\targetPath, which must exist. The
+// destructor deletes the link itself, never what it leads to: a test's own
+// deletion of a tree that holds a link would go through it.
+class RegistryLink {
+public:
+    RegistryLink(HKEY root, const std::wstring& path, HKEY targetRoot,
+                 const std::wstring& targetPath);
+    ~RegistryLink();
+    RegistryLink(const RegistryLink&) = delete;
+    RegistryLink& operator=(const RegistryLink&) = delete;
+
+private:
+    HKEY m_root;
+    std::wstring m_path;
+};
+
 // Small registry helpers for arranging and checking a test's registry.
 void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
 void SetString(HKEY root, const std::wstring& path, const std::wstring& name,

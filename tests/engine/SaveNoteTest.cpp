@@ -1,0 +1,322 @@
+// The note that a save keeps beside the profiles, seeded state by state: as
+// a save that was cut short leaves it (before its first change, after some,
+// after all, with a key that it created), as a save that was done leaves it,
+// and as other programs leave a key of that name. Each read then sees every
+// profile whole, as it was before that save or as another program wrote it
+// since; a note that does not fit is set aside and told once, never acted on,
+// and never stops a later read or save.
+
+#include "engine/ProfileStore.h"
+#include "engine/SaveNote.h"
+
+#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::wstring kStore = L"Software\\Quenlor\\Pivora";
+const std::wstring kNote = kStore + L"\\Saving";
+const std::wstring kSetAside = kStore + L"\\Saving.SetAside";
+
+std::wstring ProfilePath(int number)
+{
+    return kStore + L"\\Profile" + std::to_wstring(number);
+}
+
+RegValue Item(int position, const std::wstring& name)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(name.c_str());
+    return {L"Today" + std::to_wstring(position), REG_SZ,
+            std::vector<BYTE>(bytes, bytes + (name.size() + 1) * sizeof(wchar_t))};
+}
+
+void StoreList(int number, const ProfileList& list)
+{
+    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+    for (size_t i = 0; i < list.size(); ++i)
+        SetString(HKEY_CURRENT_USER, ProfilePath(number), L"Today" + std::to_wstring(i + 1),
+                  list[i]);
+}
+
+// The save that every case cuts short: Profile 1 loses its first name and
+// takes two more, Profile 2 loses its last, and Profile 3, which had no key,
+// is made with one name.
+const ProfileSet kBefore = {ProfileList{L"A", L"B", L"C"}, ProfileList{L"Keep", L"Old"},
+                            ProfileList{}};
+const ProfileSet kAfter = {ProfileList{L"B", L"C", L"D", L"E"}, ProfileList{L"Keep"},
+                           ProfileList{L"X"}};
+
+ProfileImages BeforeImages()
+{
+    return {ProfileImage{true, {Item(1, L"A"), Item(2, L"B"), Item(3, L"C")}},
+            ProfileImage{true, {Item(1, L"Keep"), Item(2, L"Old")}}, ProfileImage{}};
+}
+
+// What the save changes, as the store works it out: the values it sets, in
+// the order of their names, the names it deletes, and what it holds for the
+// note.
+std::array<ProfileChange, kProfileCount> Changes()
+{
+    std::array<ProfileChange, kProfileCount> changes;
+    changes[0].sets = {Item(1, L"B"), Item(2, L"C"), Item(3, L"D"), Item(4, L"E")};
+    changes[0].held = {Item(1, L"A"), Item(2, L"B"), Item(3, L"C")};
+    changes[0].added = {L"Today4"};
+    changes[1].deletes = {L"Today2"};
+    changes[1].held = {Item(2, L"Old")};
+    changes[2].createsKey = true;
+    changes[2].sets = {Item(1, L"X")};
+    changes[2].added = {L"Today1"};
+    return changes;
+}
+
+// The save's writes to the profiles, one by one in its order.
+const std::vector<std::function<void()>> kSteps = {
+    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", L"B"); },
+    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today2", L"C"); },
+    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today3", L"D"); },
+    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today4", L"E"); },
+    [] { RegDeleteKeyValueW(HKEY_CURRENT_USER, ProfilePath(2).c_str(), L"Today2"); },
+    [] { CreateKey(HKEY_CURRENT_USER, ProfilePath(3)); },
+    [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Today1", L"X"); },
+};
+
+// The profiles as a save left them when it was cut short after `steps` of
+// its writes, with its note.
+void SeedCutSave(size_t steps)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+    StoreList(1, kBefore[0]);
+    StoreList(2, kBefore[1]);
+    ASSERT_TRUE(WriteSaveNote(BeforeImages(), Changes()));
+    for (size_t step = 0; step < steps; ++step)
+        kSteps[step]();
+}
+
+class SaveNoteTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ClearBarProfiles();
+        g_editProfiles = {};
+    }
+
+    // The profiles as a read sees them, and what it told.
+    ProfileSet Read(StoreRead& read)
+    {
+        read = LoadBarProfiles();
+        const ProfileSet profiles = g_barProfiles;
+        ClearBarProfiles();
+        return profiles;
+    }
+    ProfileSet Read()
+    {
+        StoreRead read;
+        const ProfileSet profiles = Read(read);
+        EXPECT_EQ(read.note, L"") << "nothing to tell";
+        return profiles;
+    }
+
+    RegistrySandbox m_registry;
+};
+
+TEST_F(SaveNoteTest, ASaveCutShortAnywhereIsUndoneAndTheNoteGoes)
+{
+    for (size_t steps = 0; steps <= kSteps.size(); ++steps) {
+        SCOPED_TRACE("cut after " + std::to_string(steps) + " of " +
+                     std::to_string(kSteps.size()) + " writes");
+        SeedCutSave(steps);
+        StoreRead read;
+        EXPECT_EQ(Read(read), kBefore);
+        EXPECT_EQ(read.status, StoreStatus::Done);
+        EXPECT_EQ(read.note, L"") << "a note of ours that fits is acted on without a word";
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfilePath(3))) << "the key the save made";
+        EXPECT_EQ(Read(), kBefore) << "read again";
+    }
+}
+
+TEST_F(SaveNoteTest, ALeftoverWithNothingPendingGoesAndTheProfilesStayAsSaved)
+{
+    SeedCutSave(kSteps.size());
+    ASSERT_EQ(RegDeleteKeyValueW(HKEY_CURRENT_USER, kNote.c_str(), L"Pending"), ERROR_SUCCESS);
+    EXPECT_EQ(Read(), kAfter);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSetAside));
+}
+
+// Notes that this program did not write, and a real note over profiles that
+// another program has written since: none is acted on where it does not
+// fit; it is set aside, whole, and told once; and reads and saves go on.
+TEST_F(SaveNoteTest, ANoteThatDoesNotFitIsSetAsideAndToldOnce)
+{
+    const auto pending = [](DWORD value) { SetDword(HKEY_CURRENT_USER, kNote, L"Pending", value); };
+    const auto emptyAdded = [](int count) {
+        for (int number = 1; number <= count; ++number)
+            CreateKey(HKEY_CURRENT_USER, kNote + L"\\Profile" + std::to_wstring(number) +
+                                             L"\\Added");
+    };
+    const struct {
+        const char* what;
+        size_t steps;  // of the real save cut short first; kSteps.size() + 1: none
+        std::function<void()> seed;
+        ProfileSet expected;
+    } cases[] = {
+        {"pending 0x701, empty Added keys", kSteps.size() + 1,
+         [&] { pending(0x701); emptyAdded(3); }, kBefore},
+        {"pending 0xFFFFFFFF, empty Added keys", kSteps.size() + 1,
+         [&] { pending(0xFFFFFFFF); emptyAdded(3); }, kBefore},
+        {"a pending profile that the note holds nothing for", kSteps.size() + 1,
+         [&] { pending(0x2); }, kBefore},
+        {"a REG_SZ \"1\"", kSteps.size() + 1,
+         [] { SetString(HKEY_CURRENT_USER, kNote, L"Pending", L"1"); }, kBefore},
+        {"a note for one profile flagged for three", 0,
+         [&] {
+             RegDeleteTreeW(HKEY_CURRENT_USER, kNote.c_str());
+             auto changes = Changes();
+             changes[1] = changes[2] = {};
+             ASSERT_TRUE(WriteSaveNote(BeforeImages(), changes));
+             pending(0x7);
+         },
+         kBefore},
+        {"a note without its checks", 2,
+         [] {
+             for (const wchar_t* check : {L"Check1", L"Check2", L"Check3"})
+                 RegDeleteKeyValueW(HKEY_CURRENT_USER, kNote.c_str(), check);
+         },
+         {ProfileList{L"B", L"C", L"C"}, kBefore[1], kBefore[2]}},
+        {"a check one digest short", 2,
+         [] { SetRaw(HKEY_CURRENT_USER, kNote, L"Check1", REG_BINARY, "12345678", 8); },
+         {ProfileList{L"B", L"C", L"C"}, kBefore[1], kBefore[2]}},
+        {"another program wrote a value that the save writes", 2,
+         [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", L"Script"); },
+         {ProfileList{L"Script", L"C", L"C"}, kBefore[1], kBefore[2]}},
+        {"another program wrote a value that the save does not write", 6,
+         [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Foo", L"Script"); }, kBefore},
+        // Profile 1 is left as the script made it, and the others, which
+        // still hold what the save left, are put back.
+        {"a registry script replaced Profile 1", 5,
+         [] {
+             RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(1).c_str());
+             StoreList(1, {L"S1", L"S2"});
+         },
+         {ProfileList{L"S1", L"S2"}, kBefore[1], kBefore[2]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.steps <= kSteps.size()) {
+            SeedCutSave(c.steps);
+        } else {
+            RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
+            StoreList(1, kBefore[0]);
+            StoreList(2, kBefore[1]);
+        }
+        c.seed();
+        const RegistryTree note = ReadTree(HKEY_CURRENT_USER, kNote);
+
+        StoreRead read;
+        EXPECT_EQ(Read(read), c.expected);
+        EXPECT_EQ(read.status, StoreStatus::Done);
+        EXPECT_EQ(read.note, SetAsideNoteText(true));
+        EXPECT_NE(read.note.find(L"HKEY_CURRENT_USER\\Software\\Quenlor\\Pivora\\Saving,"),
+                  std::wstring::npos)
+            << "the note is named";
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kSetAside), note) << "set aside whole";
+
+        EXPECT_EQ(Read(), c.expected) << "told once";
+        g_editProfiles = kAfter;
+        EXPECT_TRUE(SaveAllProfiles()) << "a save after it";
+        EXPECT_EQ(Read(), kAfter);
+    }
+}
+
+// A note that waits for a profile that cannot be read changes nothing yet:
+// the other profiles read as they were before its save, and once the profile
+// can be read the save is undone.
+TEST_F(SaveNoteTest, ANoteWaitsForAProfileThatRefusesToBeRead)
+{
+    SeedCutSave(5);
+    {
+        const UnreadableKey refusing(HKEY_CURRENT_USER, ProfilePath(2));
+        StoreRead read;
+        const ProfileSet profiles = Read(read);
+        EXPECT_EQ(read.status, StoreStatus::Unreadable);
+        EXPECT_FALSE(read.Read(1));
+        EXPECT_EQ(read.note, L"");
+        EXPECT_EQ(profiles[0], kBefore[0]);
+        EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kNote));
+        g_editProfiles = kAfter;
+        EXPECT_FALSE(SaveAllProfiles());
+    }
+    EXPECT_EQ(Read(), kBefore);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
+}
+
+// A note key that refuses to be read cannot be set aside either: every read
+// says so and reads the profiles as they are, and saves fail, until the key
+// can be read again.
+TEST_F(SaveNoteTest, ANoteThatRefusesToBeReadNeverStopsAReadAndIsToldEachTime)
+{
+    StoreList(1, kBefore[0]);
+    StoreList(2, kBefore[1]);
+    SetDword(HKEY_CURRENT_USER, kNote, L"Pending", 0x701);
+    {
+        const UnreadableKey refusing(HKEY_CURRENT_USER, kNote);
+        for (int read = 0; read < 2; ++read) {
+            SCOPED_TRACE("read " + std::to_string(read + 1));
+            StoreRead told;
+            EXPECT_EQ(Read(told), kBefore);
+            EXPECT_EQ(told.status, StoreStatus::Done);
+            EXPECT_EQ(told.note, SetAsideNoteText(false));
+        }
+        g_editProfiles = kAfter;
+        EXPECT_FALSE(SaveAllProfiles());
+    }
+    StoreRead read;
+    EXPECT_EQ(Read(read), kBefore);
+    EXPECT_EQ(read.note, SetAsideNoteText(true));
+    EXPECT_TRUE(SaveAllProfiles());
+    EXPECT_EQ(Read(), kAfter);
+}
+
+// A note, or a key in it, that is a link to a key of another program's: it
+// is set aside without going through the link, and what the link leads to
+// is left as it was.
+TEST_F(SaveNoteTest, ALinkInTheNoteIsNeverGoneThrough)
+{
+    const std::wstring item = L"Software\\Microsoft\\Today\\Items\\Date";
+    SetDword(HKEY_LOCAL_MACHINE, item, L"Enabled", 1);
+    SetDword(HKEY_LOCAL_MACHINE, item, L"Order", 2);
+    CreateKey(HKEY_LOCAL_MACHINE, item + L"\\Sub");
+    const RegistryTree target = ReadTree(HKEY_LOCAL_MACHINE, item);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the note is a link" : "the note's Profile2 is a link");
+        SeedCutSave(whole ? 0 : 2);
+        if (whole)
+            RegDeleteTreeW(HKEY_CURRENT_USER, kNote.c_str());
+        else
+            RegDeleteTreeW(HKEY_CURRENT_USER, (kNote + L"\\Profile2").c_str());
+        const RegistryLink link(HKEY_CURRENT_USER, whole ? kNote : kNote + L"\\Profile2",
+                                HKEY_LOCAL_MACHINE, item);
+
+        StoreRead read;
+        const ProfileSet profiles = Read(read);
+        EXPECT_EQ(read.note, SetAsideNoteText(true));
+        EXPECT_EQ(profiles[1], kBefore[1]);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
+        EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, item), target);
+        g_editProfiles = kAfter;
+        EXPECT_TRUE(SaveAllProfiles());
+        EXPECT_EQ(Read(), kAfter);
+        EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, item), target);
+    }
+}
+
+} // namespace
