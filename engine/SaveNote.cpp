@@ -42,17 +42,6 @@ Digest DigestOfValue(const RegValue* value)
     return value ? DigestOf({true, {*value}}) : 0;
 }
 
-// A save that was cut short, as its note tells.
-struct Note {
-    DWORD pending = 0;
-    std::array<Values, kProfileCount> held;  // sorted ByName
-    std::array<std::vector<std::wstring>, kProfileCount> added;
-    std::array<std::vector<Digest>, kProfileCount> check;
-
-    bool Changes(int index) const { return pending & (1u << index); }
-    bool HadNoKey(int index) const { return pending & (1u << (index + kHadNoKeyShift)); }
-};
-
 // A value that the save writes or deletes: its name, and the value as it was
 // (null when the save adds it).
 struct Touched {
@@ -60,19 +49,31 @@ struct Touched {
     const RegValue* old = nullptr;
 };
 
+// A save that was cut short, as its note tells.
+struct Note {
+    DWORD pending = 0;
+    std::array<Values, kProfileCount> held;  // sorted ByName
+    std::array<std::vector<std::wstring>, kProfileCount> added;
+    std::array<std::vector<Digest>, kProfileCount> check;
+    // The values that the save writes or deletes in each profile, in the
+    // order of their names: the order of the digests in its check.
+    std::array<std::vector<Touched>, kProfileCount> touched;
+
+    bool Changes(int index) const { return pending & (1u << index); }
+    bool HadNoKey(int index) const { return pending & (1u << (index + kHadNoKeyShift)); }
+};
+
 bool TouchedLess(const Touched& a, const Touched& b)
 {
     return CompareNames(a.name, b.name) < 0;
 }
 
-// The values that the note's save writes or deletes in profile index, in the
-// order of their names: the order of the digests in its check.
-std::vector<Touched> TouchedBy(const Note& note, int index)
+std::vector<Touched> TouchedBy(const Values& held, const std::vector<std::wstring>& added)
 {
     std::vector<Touched> touched;
-    for (const RegValue& value : note.held[index])
+    for (const RegValue& value : held)
         touched.push_back({value.name, &value});
-    for (const std::wstring& name : note.added[index])
+    for (const std::wstring& name : added)
         touched.push_back({name, nullptr});
     std::ranges::sort(touched, TouchedLess);
     return touched;
@@ -88,7 +89,7 @@ bool Touches(const std::vector<Touched>& touched, const std::wstring& name)
 // nothing before.
 bool Agrees(const Note& note, int index)
 {
-    const std::vector<Touched> touched = TouchedBy(note, index);
+    const std::vector<Touched>& touched = note.touched[index];
     const bool once = std::ranges::adjacent_find(touched, [](const Touched& a, const Touched& b) {
                           return CompareNames(a.name, b.name) == 0;
                       }) == touched.end();
@@ -155,6 +156,7 @@ NoteRead ReadNote(Note& note)
             !ReadNames(added, note.added[index]))
             return NoteRead::Unfit;
         std::ranges::sort(note.held[index], ByName);
+        note.touched[index] = TouchedBy(note.held[index], note.added[index]);
         if (!Agrees(note, index))
             return NoteRead::Unfit;
     }
@@ -169,7 +171,7 @@ ProfileImage ImageBefore(const Note& note, int index, ProfileImage now)
     if (note.HadNoKey(index))
         return {};
     const Values& held = note.held[index];
-    const std::vector<Touched> touched = TouchedBy(note, index);
+    const std::vector<Touched>& touched = note.touched[index];
     std::erase_if(now.values,
                   [&touched](const RegValue& value) { return Touches(touched, value.name); });
     now.values.insert(now.values.end(), held.begin(), held.end());
@@ -185,7 +187,7 @@ bool Fits(const Note& note, int index, const ProfileImage& now)
 {
     Values current = now.values;
     std::ranges::sort(current, ByName);
-    const std::vector<Touched> touched = TouchedBy(note, index);
+    const std::vector<Touched>& touched = note.touched[index];
     const std::vector<Digest>& check = note.check[index];
     for (size_t at = 0; at < touched.size(); ++at) {
         NoteLockProgress();
