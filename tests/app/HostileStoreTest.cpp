@@ -51,35 +51,6 @@ std::vector<ProfileNames> StoredProfiles()
     return {StoredProfile(0), StoredProfile(1), StoredProfile(2)};
 }
 
-// What a run of pivora.exe showed and how it ended.
-struct PivoraRun {
-    std::vector<std::wstring> told;
-    DWORD exitCode = 0;
-};
-
-// Runs pivora.exe to its end, answering each message box as it comes and
-// closing Settings once it shows.
-PivoraRun RunPivora(const wchar_t* arguments)
-{
-    PivoraRun run;
-    Process pivora(PivoraCommandLine(arguments));
-    pivora.Resume();
-    const ULONGLONG deadline = ::GetTickCount64() + kProgramTimeoutMs;
-    while (!pivora.Ended(50) && ::GetTickCount64() < deadline) {
-        if (const HWND box = WaitForProcessMessageBox(pivora.Id(), 50)) {
-            run.told.push_back(AnswerMessageBox(box).text);
-            EXPECT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
-        } else if (const HWND settings = FindProcessWindow(pivora.Id(), TitleIs(L"Settings"));
-                   settings && ::IsWindowVisible(settings)) {
-            ::PostMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            EXPECT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
-        }
-    }
-    EXPECT_TRUE(pivora.Ended(0)) << "pivora.exe did not end";
-    run.exitCode = pivora.ExitCode();
-    return run;
-}
-
 class HostileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }
@@ -121,14 +92,14 @@ TEST_F(HostileStoreTest, ANoteThatDoesNotFitIsToldOnceAndDestroysNothing)
                          testing::PrintToString(std::wstring(arguments)));
             SeedFreshDevice(kDevice);
             c.seed();
-            const PivoraRun first = RunPivora(arguments);
+            const ProgramOutcome first = RunToEnd(arguments);
             ASSERT_FALSE(first.told.empty()) << "the user was not told";
             EXPECT_EQ(first.told.front(), kSetAside);
             EXPECT_EQ(first.exitCode, 0u);
             EXPECT_EQ(StoredProfiles(), kDevice.profiles);
             EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
 
-            const PivoraRun next = RunPivora(L"-p1");
+            const ProgramOutcome next = RunToEnd(L"-p1");
             EXPECT_EQ(next.told, std::vector<std::wstring>{}) << "told once";
             EXPECT_EQ(next.exitCode, 0u);
             EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{1, 0, 0}));
@@ -145,7 +116,7 @@ TEST_F(HostileStoreTest, ANoteThatRefusesToBeReadStopsNoStart)
     const UnreadableKey refusing(HKEY_CURRENT_USER, kNote);
     for (const wchar_t* arguments : {L"-p3", L"-p2"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
-        const PivoraRun run = RunPivora(arguments);
+        const ProgramOutcome run = RunToEnd(arguments);
         EXPECT_EQ(run.told, std::vector<std::wstring>{kNotMoved});
         EXPECT_EQ(run.exitCode, 0u);
         EXPECT_EQ(StoredProfiles(), kDevice.profiles);
@@ -182,7 +153,7 @@ TEST_F(HostileStoreTest, AProfileKeyThatIsALinkIsRefusedAndTold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.arguments)));
-        const PivoraRun run = RunPivora(c.arguments);
+        const ProgramOutcome run = RunToEnd(c.arguments);
         EXPECT_EQ(run.told, c.told);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(Enabled(), c.enabled);
@@ -204,7 +175,7 @@ TEST_F(HostileStoreTest, AnItemKeyThatIsALinkIsNeverSwitched)
     SetDword(HKEY_CURRENT_USER, other, L"Enabled", 1);
     const RegistryLink link(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Linked"), HKEY_CURRENT_USER,
                             other);
-    const PivoraRun run = RunPivora(L"-p2");
+    const ProgramOutcome run = RunToEnd(L"-p2");
     EXPECT_EQ(run.told,
               std::vector<std::wstring>{L"These Today items could not be changed: Linked."});
     EXPECT_EQ(run.exitCode, 2u);
@@ -235,7 +206,7 @@ TEST_F(HostileStoreTest, OnlyADwordOneMarksAProfileThatKeepsAnOrder)
         SeedFreshDevice(kDevice);
         StoreProfile(0, {L"Tasks", L"Date"});
         SetRaw(HKEY_CURRENT_USER, DeviceProfilePath(0), L"KeepsOrder", c.type, one, sizeof one);
-        const PivoraRun run = RunPivora(L"-p1");
+        const ProgramOutcome run = RunToEnd(L"-p1");
         EXPECT_EQ(run.told, std::vector<std::wstring>{});
         EXPECT_EQ(run.exitCode, 0u);
         EXPECT_EQ(Enabled(), (std::vector<std::optional<DWORD>>{0, 1, 1}));

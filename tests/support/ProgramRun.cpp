@@ -264,3 +264,23 @@ int SlowWindows::WindowCount() const
     ::EnumWindows(CountSlowWindow, reinterpret_cast<LPARAM>(&count));
     return count.windows;
 }
+
+ProgramOutcome RunToEnd(const std::wstring& arguments)
+{
+    ProgramOutcome run;
+    Process pivora(PivoraCommandLine(arguments));
+    pivora.Resume();
+    const ULONGLONG deadline = ::GetTickCount64() + kProgramTimeoutMs;
+    while (!pivora.Ended(50) && ::GetTickCount64() < deadline) {
+        if (const HWND box = WaitForProcessMessageBox(pivora.Id(), 50)) {
+            run.told.push_back(AnswerMessageBox(box).text);
+            WaitUntil([box] { return !::IsWindow(box); });
+        } else if (const HWND settings = FindProcessWindow(pivora.Id(), TitleIs(L"Settings"));
+                   settings && ::IsWindowVisible(settings)) {
+            ::PostMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            WaitUntil([settings] { return !::IsWindow(settings); });
+        }
+    }
+    run.exitCode = pivora.ExitCode();
+    return run;
+}

@@ -27,6 +27,16 @@ std::wstring PivoraCommandLine(const std::wstring& arguments);
 // exist; null after kProgramTimeoutMs.
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& title);
 
+// What a run of pivora.exe showed, each message box's text in turn, and how
+// it ended (STILL_ACTIVE: it had not, and was ended).
+struct ProgramOutcome {
+    std::vector<std::wstring> told;
+    DWORD exitCode = 0;
+};
+// Runs pivora.exe with these arguments to its end (kProgramTimeoutMs at most),
+// answering each message box as a user does and closing Settings once it shows.
+ProgramOutcome RunToEnd(const std::wstring& arguments);
+
 // Moves a key of the real registry aside for the lifetime of the object and
 // puts it back afterwards, exactly as it was (or absent, as it was).
 class SavedKey {
