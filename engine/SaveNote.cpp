@@ -221,6 +221,28 @@ std::vector<Digest> CheckOf(const ProfileImage& before, const ProfileChange& cha
     return check;
 }
 
+// Copies every value and every subkey below from into to, links left out.
+// (The registry's own rename would do without a copy, but Wine's leaves the
+// server's tree of keys broken.)
+bool CopyTree(const CRegKey& from, const CRegKey& to)
+{
+    Values values;
+    if (!ReadValues(from, values) || !WriteValues(to, values))
+        return false;
+    std::wstring name;
+    LONG status = ERROR_SUCCESS;
+    for (DWORD at = 0; (status = from.EnumSubkey(at, name)) == ERROR_SUCCESS; ++at) {
+        CRegKey child, copy;
+        const LONG opened = child.Open(from, name, KeyAccess::Read);
+        if (opened == kKeyIsLink)
+            continue;
+        if (opened != ERROR_SUCCESS || copy.Create(to, name) != ERROR_SUCCESS ||
+            !CopyTree(child, copy))
+            return false;
+    }
+    return status == ERROR_NO_MORE_ITEMS;
+}
+
 bool Gone(LONG status)
 {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
@@ -329,7 +351,7 @@ bool SetSaveNoteAside()
     const LONG opened = note.Open(HKEY_CURRENT_USER, NotePath(), KeyAccess::Read);
     if (opened == ERROR_SUCCESS &&
         (copy.Create(HKEY_CURRENT_USER, aside) != ERROR_SUCCESS ||
-         CopyKeyTree(note, copy) != ERROR_SUCCESS)) {
+         !CopyTree(note, copy))) {
         copy.Close();
         DeleteKeyTree(HKEY_CURRENT_USER, aside);
         return false;

@@ -223,27 +223,3 @@ LONG DeleteKeyTree(HKEY root, const std::wstring& path)
     }
     return RegDeleteKeyW(opened, L"");
 }
-
-LONG CopyKeyTree(const CRegKey& from, const CRegKey& to)
-{
-    RegValue value;
-    LONG status = ERROR_SUCCESS;
-    for (DWORD at = 0; (status = from.EnumValue(at, value)) == ERROR_SUCCESS; ++at)
-        if (status = to.SetValue(value.name, value.type, value.data.data(),
-                                 static_cast<DWORD>(value.data.size()));
-            status != ERROR_SUCCESS)
-            return status;
-    if (status != ERROR_NO_MORE_ITEMS)
-        return status;
-    std::wstring name;
-    for (DWORD at = 0; (status = from.EnumSubkey(at, name)) == ERROR_SUCCESS; ++at) {
-        CRegKey child, copy;
-        status = child.Open(from, name, KeyAccess::Read);
-        if (status == kKeyIsLink)
-            continue;
-        if (status != ERROR_SUCCESS || (status = copy.Create(to, name)) != ERROR_SUCCESS ||
-            (status = CopyKeyTree(child, copy)) != ERROR_SUCCESS)
-            return status;
-    }
-    return status == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : status;
-}

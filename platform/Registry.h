@@ -9,7 +9,7 @@
 //
 // A registry link (a key made with REG_OPTION_CREATE_LINK, whose
 // SymbolicLinkValue names another key) is never gone through: every open,
-// create, copy and delete here takes the key at the end of its path as it is.
+// create and delete here takes the key at the end of its path as it is.
 // An open or create refuses a link with kKeyIsLink; a delete deletes the link
 // itself, never what it leads to. Links above that key are followed as the
 // registry follows them: a caller that must not pass one opens each level
@@ -92,7 +92,3 @@ std::wstring ValueText(const std::vector<BYTE>& data);
 LONG DeleteKey(HKEY root, const std::wstring& path);
 // Deletes the key root\path with everything below it.
 LONG DeleteKeyTree(HKEY root, const std::wstring& path);
-// Copies every value and every subkey below from into to, links left out.
-// (The registry's own rename would do without a copy, but Wine's leaves the
-// server's tree of keys broken.)
-LONG CopyKeyTree(const CRegKey& from, const CRegKey& to);
