@@ -203,7 +203,8 @@ LONG DeleteKey(HKEY root, const std::wstring& path)
 LONG DeleteKeyTree(HKEY root, const std::wstring& path)
 {
     HKEY opened = nullptr;
-    LONG status = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &opened);
+    LONG status =
+        RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &opened);
     if (status != ERROR_SUCCESS)
         return status;
     CRegKey key;

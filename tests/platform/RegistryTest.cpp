@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -100,6 +101,71 @@ TEST_F(RegistryRights, CreateMakesTheMissingKeysAboveAndAFailedOpenHoldsNothing)
     std::wstring name;
     EXPECT_NE(key.EnumValue(0, name), ERROR_SUCCESS);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kBranch + L"\\Missing"));
+}
+
+// A key that is a registry link is never gone through: an open or a create
+// of it, for reading or for writing, is refused, from a path or from its
+// parent; a deletion of it, or of a tree that holds it, deletes the link
+// itself; and what it leads to stays as it was.
+TEST_F(RegistryRights, ALinkIsRefusedAndDeletedAsItselfNeverGoneThrough)
+{
+    const std::wstring target = L"Software\\Target";
+    SetString(HKEY_CURRENT_USER, target, L"Kept", L"theirs");
+    CreateKey(HKEY_CURRENT_USER, target + L"\\Sub");
+    const auto targetIsWhole = [&target] {
+        return ReadValue(HKEY_CURRENT_USER, target, L"Kept").text == L"theirs" &&
+               KeyExists(HKEY_CURRENT_USER, target + L"\\Sub");
+    };
+    const std::wstring link = kKey + L"\\Link";
+    const struct {
+        const char* what;
+        std::function<LONG()> call;
+    } cases[] = {
+        {"open for reading",
+         [&] {
+             CRegKey key;
+             return key.Open(HKEY_CURRENT_USER, link, KeyAccess::Read);
+         }},
+        {"open for writing",
+         [&] {
+             CRegKey key;
+             return key.Open(HKEY_CURRENT_USER, link, KeyAccess::Write);
+         }},
+        {"create",
+         [&] {
+             CRegKey key;
+             return key.Create(HKEY_CURRENT_USER, link);
+         }},
+        {"open from the parent",
+         [] {
+             CRegKey parent, key;
+             parent.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Read);
+             return key.Open(parent, L"Link", KeyAccess::Read);
+         }},
+        {"create from the parent",
+         [] {
+             CRegKey parent, key;
+             parent.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Write);
+             return key.Create(parent, L"Link");
+         }},
+    };
+    {
+        const RegistryLink made(HKEY_CURRENT_USER, link, HKEY_CURRENT_USER, target);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(c.call(), kKeyIsLink);
+            EXPECT_TRUE(targetIsWhole());
+        }
+        EXPECT_EQ(DeleteKey(HKEY_CURRENT_USER, link), ERROR_SUCCESS);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, link));
+        EXPECT_TRUE(targetIsWhole());
+    }
+    {
+        const RegistryLink made(HKEY_CURRENT_USER, link, HKEY_CURRENT_USER, target);
+        EXPECT_EQ(DeleteKeyTree(HKEY_CURRENT_USER, kBranch), ERROR_SUCCESS);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kBranch));
+        EXPECT_TRUE(targetIsWhole());
+    }
 }
 
 } // namespace

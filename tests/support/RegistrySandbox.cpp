@@ -180,7 +180,8 @@ std::wstring FullKeyName(HKEY root, const std::wstring& path)
         throw std::runtime_error("cannot read a key's full name");
     ULONG length = 0;
     std::memcpy(&length, name.data(), sizeof length);
-    return {reinterpret_cast<const wchar_t*>(name.data() + sizeof length), length / sizeof(wchar_t)};
+    return {reinterpret_cast<const wchar_t*>(name.data() + sizeof length),
+            length / sizeof(wchar_t)};
 }
 
 } // namespace
