@@ -6,6 +6,7 @@
 
 #include "tests/support/ProgramRun.h"
 
+#include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 #include "tests/support/Ui.h"
@@ -164,6 +165,42 @@ TEST_F(HostileStoreTest, AProfileKeyThatIsALinkIsRefusedAndTold)
         EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, other, L"Kept").dword, 7u);
         EXPECT_EQ(StoredProfile(0), ProfileNames{L"Calendar"});
     }
+}
+
+// Settings open while another program makes Profile 2 a link to the Date
+// item's key and Profile 3 one to another key of the user's: the save fails
+// and says so, and writes nothing through either link.
+TEST_F(HostileStoreTest, ASaveOverProfilesMadeLinksMeanwhileWritesNothingThroughThem)
+{
+    const std::wstring other = L"Software\\PivoraTest\\Other";
+    const SavedKey otherSaved(HKEY_CURRENT_USER, other);
+    SetString(HKEY_CURRENT_USER, other, L"Today1", L"Tasks");
+    SetDword(HKEY_CURRENT_USER, other, L"Kept", 7);
+    Process settings(PivoraCommandLine(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(1).c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(2).c_str());
+    const RegistryLink second(HKEY_CURRENT_USER, DeviceProfilePath(1), HKEY_LOCAL_MACHINE,
+                              DeviceItemPath(L"Date"));
+    const RegistryLink third(HKEY_CURRENT_USER, DeviceProfilePath(2), HKEY_CURRENT_USER, other);
+
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
+    const HWND box = WaitForProcessMessageBox(settings.Id());
+    ASSERT_NE(box, nullptr) << "the save said nothing";
+    EXPECT_EQ(AnswerMessageBox(box).text, L"Error saving profiles.");
+    ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(settings.Ended(kProgramTimeoutMs)) << "pivora.exe -p0 did not end";
+
+    EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date")),
+              (std::vector<std::wstring>{L"Enabled", L"Order"}));
+    EXPECT_EQ(ItemOrder(L"Date"), std::optional<DWORD>(0));
+    EXPECT_EQ(ItemEnabled(L"Date"), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, other, L"Today1").text, L"Tasks");
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, other, L"Kept").dword, 7u);
+    EXPECT_EQ(StoredProfile(0), ProfileNames{L"Calendar"});
 }
 
 // An item key that is a link to another key: a switch writes nothing through
