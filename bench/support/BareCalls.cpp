@@ -10,6 +10,23 @@ const wchar_t kStoreKey[] = L"Software\\Quenlor\\Pivora";
 constexpr REGSAM kRead = KEY_READ;
 constexpr REGSAM kWrite = KEY_QUERY_VALUE | KEY_SET_VALUE;
 
+// Opens a key as itself, as the engine does, never a registry link's target:
+// a link, told by the value that names its target, is refused.
+LONG OpenKeyItself(HKEY root, const wchar_t* path, REGSAM rights, HKEY* key)
+{
+    const LONG status = RegOpenKeyExW(root, path, REG_OPTION_OPEN_LINK, rights, key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(*key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) !=
+            ERROR_SUCCESS ||
+        type != REG_LINK)
+        return ERROR_SUCCESS;
+    RegCloseKey(*key);
+    *key = nullptr;
+    return ERROR_CANT_RESOLVE_FILENAME;
+}
+
 // The string value, or false when it is missing.
 bool QueryString(HKEY key, const wchar_t* name, std::wstring& text)
 {
@@ -28,7 +45,7 @@ std::vector<std::wstring> BareItemNames()
 {
     std::vector<std::wstring> names;
     HKEY items = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, kRead, &items) != ERROR_SUCCESS)
+    if (OpenKeyItself(HKEY_LOCAL_MACHINE, kItemsKey, kRead, &items) != ERROR_SUCCESS)
         return names;
     wchar_t name[260];
     DWORD length = 260;
@@ -51,7 +68,7 @@ std::vector<std::wstring> BareCatalogue()
         wchar_t path[400];
         wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
         HKEY item = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kRead, &item) != ERROR_SUCCESS)
+        if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kRead, &item) != ERROR_SUCCESS)
             continue;
         std::wstring library;
         bool offered = true;
@@ -80,7 +97,7 @@ std::vector<std::wstring> BareProfile(int number)
     wchar_t path[100];
     wsprintfW(path, L"%s\\Profile%d", kStoreKey, number);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, kRead, &key) != ERROR_SUCCESS)
+    if (OpenKeyItself(HKEY_CURRENT_USER, path, kRead, &key) != ERROR_SUCCESS)
         return names;
     std::wstring name;
     for (int k = 1;; ++k) {
@@ -100,7 +117,7 @@ bool BareIsEnabled(const std::wstring& name)
     wchar_t path[400];
     wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
     HKEY item = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kRead, &item) != ERROR_SUCCESS)
+    if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kRead, &item) != ERROR_SUCCESS)
         return false;
     DWORD value = 0;
     DWORD bytes = sizeof value;
@@ -116,7 +133,7 @@ void BareSetEnabled(const std::wstring& name, unsigned long enabled)
     wchar_t path[400];
     wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
     HKEY item = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kWrite, &item) != ERROR_SUCCESS)
+    if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kWrite, &item) != ERROR_SUCCESS)
         return;
     const DWORD value = enabled;
     RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
@@ -134,7 +151,7 @@ bool BareSetEnabledInOrder(const std::wstring& name, unsigned long order)
     wchar_t path[400];
     wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
     HKEY item = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, kWrite, &item) != ERROR_SUCCESS)
+    if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kWrite, &item) != ERROR_SUCCESS)
         return false;
     const DWORD enabled = 1;
     const DWORD value = order;
