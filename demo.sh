@@ -31,12 +31,12 @@ packages=(cmake make g++-mingw-w64-x86-64-win32 mingw-w64-tools lld wine64 googl
 cmake/ensure-packages.sh "${packages[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 if [ "$build" = build ]; then
-    cmake --build build -j "$(nproc)" --target pivora today tap
+    cmake --build build -j "$(nproc)" --target pivora today tap notify
 else
     # The 32-bit tree as the plain build makes it, its programs only.
     cmake -S . -B build/x86 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build/x86 -j "$(nproc)" --target pivora today tap
+    cmake --build build/x86 -j "$(nproc)" --target pivora today tap notify
 fi
 # The session's Wine processes run without address randomization, under which
 # Wine's 64-bit loader now and then dies as it starts (cmake/wine-run.sh.in).

@@ -1,6 +1,7 @@
 #include "app/StartMode.h"
 
 #include "engine/Profiles.h"
+#include "engine/SwitchPlan.h"
 
 #include <cwctype>
 #include <iterator>
@@ -28,5 +29,7 @@ StartMode ParseStartMode(const std::wstring& arguments)
     for (StartMode mode = 0; mode < static_cast<StartMode>(std::size(modes)); ++mode)
         if (CompareNames(argument, modes[mode]) == 0)
             return mode;
+    if (CompareNames(argument, kPlanArgument) == 0)
+        return kStartModePlan;
     return kStartModeNone;
 }

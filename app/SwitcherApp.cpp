@@ -2,6 +2,7 @@
 
 #include "app/ProfileBarDlg.h"
 #include "app/StartMode.h"
+#include "engine/SwitchPlan.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -14,10 +15,17 @@ constexpr DWORD kInstanceWaitMs = 5000;
 
 // Two editors of the store would undo each other's saves: a start that would
 // show a window brings the running Pivora's front window forward instead and
-// ends. Switches run one after another, as many as are started.
+// ends. Switches run one after another, as many as are started. Every run
+// ends by making the notifications of the automatic switches follow the
+// stored profiles, so that a switch at a time plans the next one: after the
+// run, so that no switch waits for it.
 BOOL CSwitcherApp::InitInstance()
 {
     const StartMode mode = ParseStartMode(m_lpCmdLine);
+    if (PlansOnly(mode)) {
+        PlanAutomaticSwitches();
+        return FALSE;
+    }
     CSingleInstance instance(kInstanceName);
     if (ShowsWindow(mode) && !instance.Claim(kInstanceWaitMs))
         return FALSE;
@@ -28,5 +36,6 @@ BOOL CSwitcherApp::InitInstance()
     bar.DoModal();
     m_pMainWnd = nullptr;
     m_exitCode = bar.ExitCode();
+    PlanAutomaticSwitches();
     return FALSE;
 }

@@ -43,6 +43,7 @@ ProfileList CommittedInOrder(const ProfileList& rows, const std::vector<bool>& c
     std::vector<bool> placed(rows.size(), false);
     ProfileList committed;
     committed.keepsOrder = true;
+    committed.autoSwitch = held.autoSwitch;
     for (const TodayItemName& name : held) {
         const size_t row = index.Find(name);
         if (row == rows.size())
@@ -94,6 +95,7 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
     if (held.keepsOrder)
         return CommittedInOrder(rows, checked, held);
     ProfileList committed;
+    committed.autoSwitch = held.autoSwitch;
     for (size_t row = 0; row < rows.size(); ++row)
         if (checked[row])
             committed.push_back(rows[row]);
@@ -112,6 +114,7 @@ ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
     std::vector<bool> taken(rows.size(), false);
     ProfileList profile;
     profile.keepsOrder = true;
+    profile.autoSwitch = held.autoSwitch;
     for (const TodayItemName& name : shown)
         if (const size_t row = index.Find(name); row != rows.size() && !taken[row]) {
             profile.push_back(rows[row]);

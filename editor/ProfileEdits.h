@@ -23,7 +23,7 @@ std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profil
 // their order. A profile that keeps an order keeps it: the names it held
 // stay where they were (a checked row at its first name, in the row's
 // spelling; a name without a row as it was), and the rows checked anew
-// follow, in the displayed order.
+// follow, in the displayed order. Its automatic switch stays as it was.
 ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& checked,
                              const ProfileList& held);
 
@@ -31,7 +31,7 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
 // the rows that it shows, in that order, each once, then the names that
 // `held` holds without a row, in their order; it keeps that order. The
 // checks are those a user would tick, so an item that has no row is not
-// taken.
+// taken. Its automatic switch stays as it was.
 ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
                          const ProfileList& held);
 

@@ -1,8 +1,10 @@
 #include "editor/SettingsDlg.h"
 
+#include "editor/AutoSwitchDlg.h"
 #include "editor/ProfileEdits.h"
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
+#include "engine/SwitchPlan.h"
 #include "engine/TodayItems.h"
 #include "platform/CommonControls.h"
 #include "platform/Decimal.h"
@@ -43,6 +45,14 @@ void TellNote(const StoreRead& read)
         AfxMessageBox(read.note, MB_OK);
 }
 
+std::array<AutoSwitch, kProfileCount> SwitchesOf(const ProfileSet& profiles)
+{
+    std::array<AutoSwitch, kProfileCount> switches;
+    for (int index = 0; index < kProfileCount; ++index)
+        switches[index] = profiles[index].autoSwitch;
+    return switches;
+}
+
 } // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
@@ -53,6 +63,7 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
         OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
         OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
         OnCommand(0, ID_USE_TODAY_SCREEN, &CSettingsDlg::OnUseTodayScreen),
+        OnCommand(0, ID_AUTO_SWITCH, &CSettingsDlg::OnAutoSwitch),
         OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
@@ -122,6 +133,9 @@ BOOL CSettingsDlg::OnInitDialog()
     m_profileCombo.SetCurSel(IsProfileIndex(m_activeProfile) ? m_activeProfile : 0);
     ApplyChecks();
     m_savedProfiles = g_editProfiles;
+    if (const std::wstring ignored = IgnoredSwitchValuesText(SwitchesOf(g_editProfiles));
+        !ignored.empty())
+        AfxMessageBox(ignored, MB_OK);
     return TRUE;
 }
 
@@ -277,10 +291,15 @@ bool CSettingsDlg::SaveProfiles()
 {
     m_shownProfile = m_profileCombo.GetCurSel();
     CommitChecks();
+    if (const std::optional<SwitchClash> clash = FindSwitchClash(SwitchesOf(g_editProfiles))) {
+        AfxMessageBox(SwitchClashText(*clash), MB_OK);
+        return false;
+    }
     for (;;) {
         const StoreStamp seen = m_seen;
         switch (SaveAllProfiles(m_seen)) {
         case StoreStatus::Done:
+            PlanAutomaticSwitches();
             ApplyIfActiveChanged();
             m_savedProfiles = g_editProfiles;
             return true;
@@ -313,8 +332,11 @@ void CSettingsDlg::ApplyIfActiveChanged()
     if (!IsProfileIndex(m_activeProfile))
         return;
     const ProfileList rows = RowTexts();
-    if (CommittedProfiles(rows, g_editProfiles)[m_activeProfile] ==
-        CommittedProfiles(rows, m_savedProfiles)[m_activeProfile])
+    ProfileList edited = CommittedProfiles(rows, g_editProfiles)[m_activeProfile];
+    ProfileList saved = CommittedProfiles(rows, m_savedProfiles)[m_activeProfile];
+    // When a profile switches on its own changes nothing on the Today screen.
+    edited.autoSwitch = saved.autoSwitch = {};
+    if (edited == saved)
         return;
     const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile]);
     if (outcome.failed)
@@ -377,6 +399,19 @@ void CSettingsDlg::OnUseTodayScreen()
     }
     g_editProfiles[selected] = TakenProfile(RowTexts(), shown, g_editProfiles[selected]);
     ApplyChecks();
+}
+
+// The selected profile's automatic switch, as a change that is not saved yet.
+void CSettingsDlg::OnAutoSwitch()
+{
+    const int selected = m_profileCombo.GetCurSel();
+    if (!IsProfileIndex(selected))
+        return;
+    CAutoSwitchDlg dialog;
+    dialog.m_profile = selected;
+    dialog.m_autoSwitch = g_editProfiles[selected].autoSwitch;
+    if (dialog.DoModal() == IDOK)
+        g_editProfiles[selected].autoSwitch = dialog.m_autoSwitch;
 }
 
 // The profiles as stored take the place of the edited ones. When they cannot

@@ -13,6 +13,11 @@
 // It opens on the profile that is on (FindActiveProfile), or on profile 1.
 // "Use Current Today Screen" gives the selected profile the checks of the
 // items that the Today screen shows, and their order, which it then keeps.
+// "Automatic Switch" edits when the selected profile switches on its own;
+// Save Settings refuses two profiles that ask for one moment, naming both,
+// and after a save the program's notifications follow the profiles
+// (PlanAutomaticSwitches). Values of an automatic switch that cannot be read
+// are told once, when the dialog opens, and a save leaves them out.
 // A save that changes the profile that was on when the dialog opened
 // switches the Today screen to it, as the bar's switch does.
 //
@@ -47,6 +52,7 @@ private:
     void OnAbout();
     void OnSaveSettings();
     void OnUseTodayScreen();
+    void OnAutoSwitch();
     void OnCreateShortcut();
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);

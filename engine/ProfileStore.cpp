@@ -73,18 +73,28 @@ size_t ItemPosition(const std::wstring& name)
 // The list that a profile key holding these values stands for: Today1,
 // Today2, ... up to the first missing number, each taken as text up to its
 // first zero, empty names skipped; it keeps an order when the mark is a
-// REG_DWORD of four bytes that hold 1.
+// REG_DWORD of four bytes that hold 1; it asks for the automatic switch that
+// its switch values say (DecodeAutoSwitch).
 ProfileList ListOf(const ProfileImage& image)
 {
     // No gapless run from 1 is longer than the number of values.
     std::vector<const RegValue*> byPosition(image.values.size() + 1, nullptr);
     const RegValue* mark = nullptr;
+    const RegValue* switchAt = nullptr;
+    const RegValue* switchDays = nullptr;
+    const RegValue* switchOnPower = nullptr;
     for (const RegValue& value : image.values) {
         if (const size_t position = ItemPosition(value.name);
             position != 0 && position < byPosition.size())
             byPosition[position] = &value;
         else if (CompareNames(value.name, kKeepsOrderValue) == 0)
             mark = &value;
+        else if (CompareNames(value.name, kSwitchAtValue) == 0)
+            switchAt = &value;
+        else if (CompareNames(value.name, kSwitchDaysValue) == 0)
+            switchDays = &value;
+        else if (CompareNames(value.name, kSwitchOnPowerValue) == 0)
+            switchOnPower = &value;
     }
     ProfileList list;
     for (size_t position = 1; position < byPosition.size() && byPosition[position]; ++position)
@@ -94,11 +104,13 @@ ProfileList ListOf(const ProfileImage& image)
     if (mark && mark->type == REG_DWORD && mark->data.size() == sizeof one)
         std::copy(mark->data.begin(), mark->data.end(), reinterpret_cast<BYTE*>(&one));
     list.keepsOrder = one == 1;
+    list.autoSwitch = DecodeAutoSwitch(switchAt, switchDays, switchOnPower);
     return list;
 }
 
 // What a profile key holds once list is saved into it: Today1..Today<size>
-// as REG_SZ, the mark as a REG_DWORD 1 when it keeps an order, and the values
+// as REG_SZ, the mark as a REG_DWORD 1 when it keeps an order, the values of
+// its automatic switch (EncodeAutoSwitch), and the values
 // that no call can name (a zero character in the name), which are never ours
 // and stay where they are. Nothing else.
 ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
@@ -119,6 +131,8 @@ ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
         const auto* bytes = reinterpret_cast<const BYTE*>(&one);
         target.values.push_back({kKeepsOrderValue, REG_DWORD, {bytes, bytes + sizeof one}});
     }
+    for (RegValue& value : EncodeAutoSwitch(list.autoSwitch))
+        target.values.push_back(std::move(value));
     std::ranges::sort(target.values, ByName);
     return target;
 }
@@ -289,7 +303,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
 constexpr unsigned kAllProfiles = (1u << kProfileCount) - 1;
 
 // Appends the stored profile to list, which keeps an order once the stored
-// one does.
+// one does, and takes its automatic switch.
 void AppendStored(const ProfileImage& image, ProfileList& list)
 {
     ProfileList stored = ListOf(image);
@@ -297,6 +311,7 @@ void AppendStored(const ProfileImage& image, ProfileList& list)
                 std::make_move_iterator(stored.end()));
     if (stored.keepsOrder)
         list.keepsOrder = true;
+    list.autoSwitch = std::move(stored.autoSwitch);
 }
 
 } // namespace
@@ -337,6 +352,60 @@ void ClearBarProfiles()
 {
     for (ProfileList& list : g_barProfiles)
         list.clear();
+}
+
+namespace {
+
+// Profile index's automatic switch, read value by value; false when its key
+// refuses to be read. A profile never saved asks for none.
+bool ReadSwitchOf(int index, AutoSwitch& read)
+{
+    read = {};
+    CRegKey key;
+    const LONG status = key.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Read);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (status != ERROR_SUCCESS)
+        return false;
+    std::array<RegValue, 3> values;
+    std::array<const RegValue*, 3> found{};
+    const wchar_t* const names[] = {kSwitchAtValue, kSwitchDaysValue, kSwitchOnPowerValue};
+    for (size_t i = 0; i < values.size(); ++i)
+        if (key.QueryValue(names[i], values[i]) == ERROR_SUCCESS)
+            found[i] = &values[i];
+    read = DecodeAutoSwitch(found[0], found[1], found[2]);
+    return true;
+}
+
+} // namespace
+
+// A store without a save to undo is read value by value: a switch's run
+// must not read every name of three long profiles a second time.
+std::optional<std::array<AutoSwitch, kProfileCount>> ReadStoredSwitches()
+{
+    std::array<AutoSwitch, kProfileCount> switches;
+    if (SaveNoteIsThere()) {
+        const StoreImages store = ReadStore();
+        if (store.read.status != StoreStatus::Done)
+            return std::nullopt;
+        for (int index = 0; index < kProfileCount; ++index)
+            switches[index] = ListOf(store.images[index]).autoSwitch;
+        return switches;
+    }
+    for (int index = 0; index < kProfileCount; ++index)
+        if (!ReadSwitchOf(index, switches[index]))
+            return std::nullopt;
+    return switches;
+}
+
+bool StoreAsksNoSwitch()
+{
+    if (SaveNoteIsThere())
+        return false;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (AutoSwitch read; !ReadSwitchOf(index, read) || read.Asks())
+            return false;
+    return true;
 }
 
 void LoadEditProfile(int index)

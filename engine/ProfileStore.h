@@ -4,7 +4,9 @@
 // numbered from 1 without gaps in list order. A reader stops at the first
 // missing number and skips empty names. A profile that keeps an order also
 // holds the REG_DWORD kKeepsOrderValue, 1; older copies of the program read
-// past it, and a profile without it is what it always was.
+// past it, and a profile without it is what it always was. A profile that
+// switches on its own holds the values of its automatic switch
+// (engine/AutoSwitch.h), which a save writes with the rest.
 //
 // Beside them, <g_appKey>\Saving holds what a save has still to finish: what
 // it is about to change, kept until the profiles hold the new lists (see
@@ -16,6 +18,7 @@
 #include "engine/Profiles.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 extern const wchar_t kKeepsOrderValue[];
@@ -72,6 +75,12 @@ void LoadEditProfile(int index);
 // cannot be read, none; seen takes what was read.
 StoreRead LoadEditProfiles(StoreStamp& seen);
 StoreRead LoadEditProfiles();
+// The automatic switch of each stored profile, under the caller's lock; a
+// profile never saved asks for none. Nothing when a profile cannot be read.
+std::optional<std::array<AutoSwitch, kProfileCount>> ReadStoredSwitches();
+// Without the lock, and changing nothing: true when no profile asks for an
+// automatic switch and no save is still to finish (or be undone).
+bool StoreAsksNoSwitch();
 // Writes g_editProfiles[index] as profile index+1, under the caller's lock.
 // Answers whether the profile now holds exactly that list; when it cannot be
 // written, what was stored before stays. An index outside 0..2 writes nothing

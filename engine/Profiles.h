@@ -1,6 +1,8 @@
 #pragma once
 // The types that the profile engine shares with the rest of the program.
 
+#include "engine/AutoSwitch.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -10,19 +12,22 @@ using TodayItemName = std::wstring;
 
 // Item names in insertion order; duplicates are kept. A profile taken from
 // the Today screen also keeps an order: a switch to it puts its items on the
-// Today screen in the order of its names.
+// Today screen in the order of its names. A profile may also ask to be
+// switched to on its own (autoSwitch).
 struct ProfileList : std::vector<TodayItemName> {
     using std::vector<TodayItemName>::vector;
     ProfileList() = default;
     // Names alone keep no order.
     ProfileList(std::vector<TodayItemName> names) : std::vector<TodayItemName>(std::move(names)) {}
-    // An empty profile keeps no order.
+    // An empty profile keeps no order and asks for no switch.
     void clear()
     {
         std::vector<TodayItemName>::clear();
         keepsOrder = false;
+        autoSwitch = {};
     }
     bool keepsOrder = false;
+    AutoSwitch autoSwitch;
     friend bool operator==(const ProfileList&, const ProfileList&) = default;
     friend bool operator==(const ProfileList& list, const std::vector<TodayItemName>& names)
     {

@@ -326,6 +326,12 @@ bool WriteSaveNote(const ProfileImages& before,
     return false;
 }
 
+bool SaveNoteIsThere()
+{
+    CRegKey key;
+    return key.Open(HKEY_CURRENT_USER, NotePath(), KeyAccess::Read) != ERROR_FILE_NOT_FOUND;
+}
+
 bool EndSaveNote()
 {
     CRegKey key;

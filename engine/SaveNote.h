@@ -52,6 +52,9 @@ SaveNoteFinding FindSaveNote(const ProfileImages& now,
 // part of it was written goes again; false too when an earlier note cannot go.
 bool WriteSaveNote(const ProfileImages& before,
                    const std::array<ProfileChange, kProfileCount>& changes);
+// Whether a note, whole or not, is beside the profiles; one that cannot be
+// looked at counts.
+bool SaveNoteIsThere();
 // Lets the note go, "Pending" first; answers whether no note is left.
 bool EndSaveNote();
 // Moves the note aside, whole but for links, to <g_appKey>\Saving.SetAside,

@@ -39,12 +39,12 @@ if [ "${1:-}" != --on-virtual-screen ]; then
     "$root/cmake/ensure-packages.sh" "${packages[@]}"
     cmake -S "$root" -B "$build" >/dev/null
     if [ "$tree" = x64 ]; then
-        cmake --build "$build" -j "$(nproc)" --target pivora today tap
+        cmake --build "$build" -j "$(nproc)" --target pivora today tap notify
     else
         # The 32-bit tree as the plain build makes it, its programs only.
         cmake -S "$root" -B "$build/x86" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
             -DCMAKE_BUILD_TYPE=Release >/dev/null
-        cmake --build "$build/x86" -j "$(nproc)" --target pivora today tap
+        cmake --build "$build/x86" -j "$(nproc)" --target pivora today tap notify
     fi
     exec xvfb-run -a -s "-screen 0 ${device_width}x${device_height}x24" \
         "$0" --on-virtual-screen "$device" "$tree" "$build"
@@ -139,14 +139,14 @@ arrange_today() {
 }
 
 # Profile 1 takes that Today screen: "Use Current Today Screen" in "Menu"
-# (its second item, which opens above the menu bar) checks its items.
+# (its second item; the menu opens above the menu bar) checks its items.
 shot_settings-taken() {
     arrange_today
     device_start_pivora -p0
     device_wait_window Settings
     device_tap 10 307
     sleep 0.5
-    device_tap 30 243
+    device_tap 30 228
     sleep 0.5
 }
 
@@ -158,7 +158,7 @@ shot_today-taken() {
     shot_settings-taken
     device_tap 10 307
     sleep 0.5
-    device_tap 30 228
+    device_tap 30 213
     device_wait_window Pivora
     sleep 0.3
     device_tap 121 186
@@ -175,8 +175,27 @@ shot_today-taken() {
     device_wait_pivora
 }
 
+# The Automatic Switch dialog of profile 2, which a registry script has set
+# to switch at 07:30 on weekdays and when put on external power: Settings
+# opens on profile 2, which is on; "Automatic Switch" is the menu's third
+# item, at the same point on both screens.
+shot_auto-switch() {
+    local profile='HKCU\Software\Quenlor\Pivora\Profile2'
+    "$wine" reg add "$profile" /v SwitchAt /t REG_SZ /d 07:30 /f >/dev/null 2>&1 </dev/null
+    "$wine" reg add "$profile" /v SwitchDays /t REG_DWORD /d 62 /f >/dev/null 2>&1 </dev/null
+    "$wine" reg add "$profile" /v SwitchOnPower /t REG_DWORD /d 1 /f >/dev/null 2>&1 </dev/null
+    device_start_pivora -p2
+    device_wait_pivora
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 10 307
+    sleep 0.5
+    device_tap 30 237
+    device_wait_window "Automatic Switch"
+}
+
 shots=(bar today-profile2 settings-menu settings-row save-shortcut about save-question
-       settings-taken today-taken)
+       settings-taken today-taken auto-switch)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do

@@ -32,6 +32,34 @@ public:
     }
 };
 
+class CButton : public CWnd {
+public:
+    // BST_CHECKED or BST_UNCHECKED for a check box.
+    int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+    void SetCheck(int check) const { SendMessage(BM_SETCHECK, check); }
+};
+
+// The date and time picker (DATETIMEPICK_CLASS); with DTS_TIMEFORMAT, a time.
+class CDateTimeCtrl : public CWnd {
+public:
+    // False when the control holds no time.
+    bool GetTime(SYSTEMTIME& time) const
+    {
+        return SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID;
+    }
+    BOOL SetTime(const SYSTEMTIME& time) const
+    {
+        return static_cast<BOOL>(
+            SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time)));
+    }
+    // A format string of the picker's own; empty goes back to the locale's.
+    BOOL SetFormat(const std::wstring& format) const
+    {
+        return static_cast<BOOL>(SendMessage(
+            DTM_SETFORMATW, 0, format.empty() ? 0 : reinterpret_cast<LPARAM>(format.c_str())));
+    }
+};
+
 class CListView : public CWnd {
 public:
     int InsertColumn(int column, const std::wstring& heading, int format = LVCFMT_LEFT,

@@ -139,6 +139,21 @@ LONG CRegKey::QueryValue(const std::wstring& name, void* data, DWORD& bytes) con
                             &bytes);
 }
 
+LONG CRegKey::QueryValue(const std::wstring& name, RegValue& value) const
+{
+    value = {name, REG_NONE, std::vector<BYTE>(64)};
+    for (;;) {
+        DWORD bytes = static_cast<DWORD>(value.data.size());
+        const LONG status = RegQueryValueExW(m_key.Get(), name.c_str(), nullptr, &value.type,
+                                             value.data.data(), &bytes);
+        if (status != ERROR_MORE_DATA) {
+            value.data.resize(status == ERROR_SUCCESS ? bytes : 0);
+            return status;
+        }
+        value.data.resize(std::max<size_t>(bytes, value.data.size() * 2));
+    }
+}
+
 LONG CRegKey::SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const
 {
     return RegSetValueExW(m_key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);

@@ -66,6 +66,8 @@ public:
     LONG ProbeValue(const std::wstring& name, DWORD& bytes) const;
     // Copies at most `bytes` bytes of the value's data; `bytes` becomes the size copied.
     LONG QueryValue(const std::wstring& name, void* data, DWORD& bytes) const;
+    // The value whole, with its type, however large it is.
+    LONG QueryValue(const std::wstring& name, RegValue& value) const;
     LONG SetValue(const std::wstring& name, DWORD type, const void* data, DWORD bytes) const;
     LONG SetDword(const std::wstring& name, DWORD value) const;
     LONG SetString(const std::wstring& name, const std::wstring& text) const;

@@ -43,6 +43,7 @@ public:
     void CenterWindow() const;
     BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+    BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
     // FALSE holds off the window's drawing and its upkeep, TRUE resumes them;
     // Invalidate then draws what changed meanwhile.
     void SetRedraw(BOOL redraw = TRUE) const { SendMessage(WM_SETREDRAW, redraw); }

@@ -14,6 +14,7 @@
 #define IDD_PROFILE_BAR 102
 #define IDD_SETTINGS 137
 #define IDD_SAVE_SHORTCUT 140
+#define IDD_AUTO_SWITCH 160
 
 // Icon groups
 #define IDI_APP 128
@@ -41,12 +42,27 @@
 #define ID_ABOUT 32775
 #define ID_CREATE_SHORTCUT 32776
 #define ID_USE_TODAY_SCREEN 32778
+#define ID_AUTO_SWITCH 32790
 
 // The Save Shortcut dialog
 #define IDC_SAVE_SHORTCUT_LOCATION 32776
 #define IDC_SAVE_SHORTCUT_FILE_NAME 32777
 // Made at run time below the buttons when the location list is cut.
 #define IDC_SAVE_SHORTCUT_NOTICE 32778
+
+// The Automatic Switch dialog; the day boxes are Sunday..Saturday in order.
+#define IDC_AUTO_SWITCH_PROFILE 1200
+#define IDC_AUTO_SWITCH_AT 1201
+#define IDC_AUTO_SWITCH_TIME 1202
+#define IDC_AUTO_SWITCH_SUNDAY 1203
+#define IDC_AUTO_SWITCH_MONDAY 1204
+#define IDC_AUTO_SWITCH_TUESDAY 1205
+#define IDC_AUTO_SWITCH_WEDNESDAY 1206
+#define IDC_AUTO_SWITCH_THURSDAY 1207
+#define IDC_AUTO_SWITCH_FRIDAY 1208
+#define IDC_AUTO_SWITCH_SATURDAY 1209
+#define IDC_AUTO_SWITCH_ON_POWER 1210
+#define IDC_AUTO_SWITCH_OFF_POWER 1211
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -23,10 +23,13 @@
 #                          program in the demo prefix, with Wine's messages
 #                          off, to be pasted into another terminal
 # device_seed              the Today items, the profiles and the libraries
-#                          anew, and a Start menu without Pivora's shortcuts
-#                          (their folder in $device_start_menu)
+#                          anew, no notification pending, and a Start menu
+#                          without Pivora's shortcuts (their folder in
+#                          $device_start_menu)
 # device_shown             print the Today items shown, one a line
-# device_start_today       start the Today screen; wait until it is on screen
+# device_start_today       start the Today screen, and beside it the device's
+#                          notification engine (notify.exe); wait until the
+#                          Today screen is on screen
 # device_start_pivora ARG  start pivora.exe with ARGs; its pid in $pivora_pid
 # device_wait_pivora       wait until pivora.exe ends; answers its exit code
 # device_wait_window TITLE wait until a window with that title is on screen
@@ -66,6 +69,7 @@ device_init() {
     pivora_exe=$build_dir/app/pivora.exe
     today_exe=$build_dir/host/today/today.exe
     tap_exe=$build_dir/host/tap/tap.exe
+    notify_exe=$build_dir/host/notify/notify.exe
     today_pid="" pivora_pid=""
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
@@ -78,6 +82,7 @@ device_init() {
 # pipe that someone would wait on.
 device_seed() {
     "$wine" reg import "$demo_dir/device.reg" >/dev/null 2>&1 </dev/null
+    "$wine" reg delete 'HKLM\Software\Host Device\Notifications' /f >/dev/null 2>&1 </dev/null || true
     device_start_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu"
     if [ -d "$device_start_menu" ]; then
         find "$device_start_menu" -name 'Pivora Profile *.lnk' -delete
@@ -106,6 +111,7 @@ device_shown() {
 device_start_today() {
     "$wine" "$today_exe" >/dev/null 2>&1 </dev/null &
     today_pid=$!
+    "$wine" "$notify_exe" >/dev/null 2>&1 </dev/null &
     device_wait_window Today
 }
 

@@ -63,6 +63,10 @@ if [ "$mode" = display ]; then
     echo "The demo runs until the Today screen is closed (the x at its top right, or Escape)."
     echo "Meanwhile, from another terminal, Pivora starts again (with any arguments) with:"
     echo "    $(device_wine_line) '$pivora_exe'"
+    echo "The device's notification engine runs beside the Today screen; it lists what is"
+    echo "pending, and is put on or taken off external power, with:"
+    echo "    $(device_wine_line) '$notify_exe' --list"
+    echo "    $(device_wine_line) '$notify_exe' --event on-ac-power    (or off-ac-power)"
     announce_shortcuts
     if [ "$announced" = $'\n' ]; then
         echo "No shortcut to start yet: in Settings (-p0), Menu, \"Create Shortcut to Profile\""

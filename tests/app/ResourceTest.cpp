@@ -284,12 +284,13 @@ TEST_F(ResourceTest, SettingsMenuAndMenuBar)
         const wchar_t* text;
     } items[] = {{1006, L"Save Settings"},
                  {32778, L"Use Current Today Screen"},
+                 {32790, L"Automatic Switch"},
                  {0, L""},
                  {32776, L"Create Shortcut to Profile"},
                  {0, L""},
                  {32775, L"About"}};
-    ASSERT_EQ(::GetMenuItemCount(popup), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(::GetMenuItemCount(popup), static_cast<int>(std::size(items)));
+    for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_ID;

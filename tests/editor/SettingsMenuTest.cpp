@@ -24,14 +24,14 @@ protected:
     RegistrySandbox m_registry;
 };
 
-TEST_F(SettingsMenuTest, MenuOffersItsFourCommands)
+TEST_F(SettingsMenuTest, MenuOffersItsFiveCommands)
 {
     SettingsSession session;
     ASSERT_TRUE(session.Open());
     const HWND popup = session.OpenMenu();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(SettingsSession::MenuItems(popup),
-              (Names{L"Save Settings", L"Use Current Today Screen", L"-",
+              (Names{L"Save Settings", L"Use Current Today Screen", L"Automatic Switch", L"-",
                      L"Create Shortcut to Profile", L"-", L"About"}));
 }
 

@@ -1,0 +1,8 @@
+#include "platform/Clock.h"
+
+SYSTEMTIME DeviceLocalTime()
+{
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return now;
+}
