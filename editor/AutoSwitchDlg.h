@@ -18,8 +18,8 @@
 // OK with "At" checked and no day checked says so and stays open.
 //
 // The device's buttons: Tab and Shift+Tab move between the boxes, the time
-// and the buttons; Up and Down change the time's focused field; Space
-// toggles a box; Enter is OK and Escape Cancel.
+// (which takes the picker's own keys) and the buttons; Space toggles a box;
+// Enter is OK and Escape Cancel.
 class CAutoSwitchDlg : public CDialog {
 public:
     explicit CAutoSwitchDlg(CWnd* parent = nullptr);

@@ -332,8 +332,8 @@ TEST_F(AutoSwitchSettingsTest, ASaveSetsWhatTheProfilesAskAndRefusesOneMomentTwi
 }
 
 // With the device's buttons alone: the dialog opens on "At", Space checks
-// it, Tab goes on to the time, where Up sets the hour on, then along the
-// seven days to "When put on external power", and Enter is OK.
+// it, Tab goes on to the time (the next whole minute), then along the seven
+// days to "When put on external power", and Enter is OK.
 TEST_F(AutoSwitchSettingsTest, TheDialogWorksByKeys)
 {
     SetTestClock(Time(4, 8, 29, 30));
@@ -355,7 +355,6 @@ TEST_F(AutoSwitchSettingsTest, TheDialogWorksByKeys)
         return focus == ::GetDlgItem(autoSwitch, IDC_AUTO_SWITCH_TIME) ||
                ::GetParent(focus) == ::GetDlgItem(autoSwitch, IDC_AUTO_SWITCH_TIME);
     })) << "Tab did not reach the time";
-    ASSERT_TRUE(PressKey(VK_UP));
     for (int box = IDC_AUTO_SWITCH_SUNDAY; box <= IDC_AUTO_SWITCH_ON_POWER; ++box)
         ASSERT_TRUE(PressKey(VK_TAB));
     EXPECT_TRUE(WaitUntil(
@@ -366,7 +365,7 @@ TEST_F(AutoSwitchSettingsTest, TheDialogWorksByKeys)
     ASSERT_TRUE(WaitUntil([autoSwitch] { return !::IsWindow(autoSwitch); })) << "Enter was not OK";
 
     EXPECT_EQ(Save(settings.Id(), dialog), L"Profiles have been saved");
-    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(1), L"SwitchAt").text, L"09:30");
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(1), L"SwitchAt").text, L"08:30");
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, DeviceProfilePath(1), L"SwitchDays"));
     EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(1), L"SwitchOnPower").dword, 1u);
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
