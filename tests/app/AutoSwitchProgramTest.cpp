@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,6 +290,16 @@ protected:
         ASSERT_TRUE(WaitUntil([dialog] { return !::IsWindow(dialog); }));
     }
 
+    // Settings of the pivora.exe that reads the test's clock, at 08:29:30,
+    // when the Automatic Switch dialog offers 08:30; null when it did not open.
+    HWND OpenSettings()
+    {
+        SetTestClock(Time(4, 8, 29, 30));
+        m_settings = std::make_unique<Process>(CommandLine(ClockedPivoraProgram(), L"-p0"));
+        m_settings->Resume();
+        return WaitForProcessWindow(m_settings->Id(), L"Settings");
+    }
+
     // Saves, and answers the message that the save showed.
     static std::wstring Save(DWORD processId, HWND settings)
     {
@@ -301,16 +312,15 @@ protected:
         WaitUntil([box] { return !::IsWindow(box); });
         return text;
     }
+
+    std::unique_ptr<Process> m_settings;
 };
 
 TEST_F(AutoSwitchSettingsTest, ASaveSetsWhatTheProfilesAskAndRefusesOneMomentTwice)
 {
-    // The dialog offers the next whole minute: 08:30.
-    SetTestClock(Time(4, 8, 29, 30));
-    Process settings(CommandLine(ClockedPivoraProgram(), L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const HWND dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    const Process& settings = *m_settings;
 
     SetAutoSwitch(settings.Id(), dialog, 1, {IDC_AUTO_SWITCH_AT, IDC_AUTO_SWITCH_ON_POWER});
     EXPECT_EQ(Save(settings.Id(), dialog), L"Profiles have been saved");
@@ -336,11 +346,9 @@ TEST_F(AutoSwitchSettingsTest, ASaveSetsWhatTheProfilesAskAndRefusesOneMomentTwi
 // days to "When put on external power", and Enter is OK.
 TEST_F(AutoSwitchSettingsTest, TheDialogWorksByKeys)
 {
-    SetTestClock(Time(4, 8, 29, 30));
-    Process settings(CommandLine(ClockedPivoraProgram(), L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const HWND dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    const Process& settings = *m_settings;
     ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_AUTO_SWITCH, 0), 0);
     const HWND autoSwitch = WaitForProcessWindow(settings.Id(), L"Automatic Switch");
