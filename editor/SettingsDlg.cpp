@@ -15,26 +15,63 @@
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
 
+#include <windowsx.h>
+
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The question before a save over stored profiles that another program has
-// changed since Settings read them, naming those profiles.
-std::wstring ChangedElsewhereQuestion(const StoreStamp& seen, const StoreStamp& stored)
+constexpr unsigned ProfileBit(int index)
+{
+    return 1u << index;
+}
+
+// The profiles (bit i for index i) that the two stamps tell apart.
+unsigned ProfilesChangedBetween(const StoreStamp& a, const StoreStamp& b)
+{
+    unsigned changed = 0;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (a.digests[index] != b.digests[index])
+            changed |= ProfileBit(index);
+    return changed;
+}
+
+// The question before a save over the profiles (bit i for index i) that
+// another program has changed since Settings read them and that were edited
+// here, naming them.
+std::wstring ChangedElsewhereQuestion(unsigned profiles)
 {
     std::vector<std::wstring> numbers;
     for (int index = 0; index < kProfileCount; ++index)
-        if (seen.digests[index] != stored.digests[index])
+        if (profiles & ProfileBit(index))
             numbers.push_back(DecimalText(index + 1));
     const bool one = numbers.size() == 1;
+    const std::wstring it = one ? L"it" : L"them";
     std::wstring named = one ? L"Profile " : L"Profiles ";
     for (size_t i = 0; i < numbers.size(); ++i)
         named += (i == 0 ? L"" : i + 1 == numbers.size() ? L" and " : L", ") + numbers[i];
     return named + (one ? L" was" : L" were") + L" changed by another program after Settings read " +
-           (one ? L"it" : L"them") + L".\n\nSave your profiles over " + (one ? L"it" : L"them") +
-           L"? No shows the stored profiles, without your changes.";
+           it + L".\n\nSave your changes over " + it + L"? No shows " + it +
+           L" as stored, without your changes to " + it + L".";
+}
+
+// Switches the Today screen to profile, provided that it still shows profile
+// `active` as the store held it before the save (before), as FindActiveProfile
+// sees it under the lock that the switch then holds: a switch that another
+// program made since is left as it is.
+SwitchOutcome ApplyWhileStillOn(const ProfileList& profile, const ProfileSet& before, int active)
+{
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return {};
+    if (FindActiveProfile(before) != active) {
+        SwitchOutcome kept;
+        kept.ran = true;
+        return kept;
+    }
+    return ApplyExclusively(profile);
 }
 
 // A note of an unfinished save that the read set aside is told once, by the
@@ -172,22 +209,65 @@ void CSettingsDlg::FitControls()
     m_itemList.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
-// The list takes the focus (Tab, Shift+Tab) without a focused row when no row
-// was ever chosen: Enter would then toggle nothing. The selected row, or the
-// first, takes the focus and the selection, which the list draws.
+// While a save's switch runs the checks take no change: one made (by a sent
+// message) is set back at once.
 void CSettingsDlg::OnListNotify(WPARAM, LPARAM lParam)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->hwndFrom != m_itemList.m_hWnd || header->code != NM_SETFOCUS ||
-        m_itemList.GetFocusedItem() >= 0 || m_itemList.GetItemCount() == 0)
+    if (header->hwndFrom != m_itemList.m_hWnd)
+        return;
+    if (header->code == LVN_ITEMCHANGED)
+        RefuseCheckWhileSwitching(*reinterpret_cast<const NMLISTVIEW*>(lParam));
+    else if (header->code == NM_SETFOCUS)
+        FocusARow();
+}
+
+void CSettingsDlg::RefuseCheckWhileSwitching(const NMLISTVIEW& change)
+{
+    if (!m_switching || m_settingBack || !(change.uChanged & LVIF_STATE) ||
+        !((change.uOldState ^ change.uNewState) & LVIS_STATEIMAGEMASK))
+        return;
+    m_settingBack = true;
+    m_itemList.SetCheck(change.iItem,
+                        (change.uOldState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2));
+    m_settingBack = false;
+}
+
+// The list takes the focus (Tab, Shift+Tab) without a focused row when no row
+// was ever chosen: Enter would then toggle nothing. The selected row, or the
+// first, takes the focus and the selection, which the list draws.
+void CSettingsDlg::FocusARow()
+{
+    if (m_itemList.GetFocusedItem() >= 0 || m_itemList.GetItemCount() == 0)
         return;
     const int selected = static_cast<int>(
         m_itemList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    FocusRow(selected >= 0 ? selected : 0);
+}
+
+void CSettingsDlg::FocusRow(int row)
+{
     LVITEMW focused{};
     focused.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
     focused.state = LVIS_FOCUSED | LVIS_SELECTED;
-    m_itemList.SendMessage(LVM_SETITEMSTATE, selected >= 0 ? selected : 0,
-                           reinterpret_cast<LPARAM>(&focused));
+    m_itemList.SendMessage(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&focused));
+}
+
+// The list toggles a row's check box at a tap without taking the focus, which
+// stays where it was (on the selector, whose Down would change the profile):
+// a tap anywhere on a row gives the row and the list the focus, then the
+// list handles it as it does.
+void CSettingsDlg::FocusTappedRow(LPARAM at)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const int row = static_cast<int>(
+        m_itemList.SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0)
+        return;
+    FocusRow(row);
+    if (::GetFocus() != m_itemList.m_hWnd)
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_itemList.m_hWnd), TRUE);
 }
 
 // Whatever size the dialog is given, its controls fit it: a turn of the
@@ -260,15 +340,31 @@ ProfileSet CSettingsDlg::ProfilesAsCommittedNow() const
 // A check toggled and toggled back is no change, nor is a profile that was
 // only shown. The rows stay as they were made, so the saved profiles take
 // their committed form here, when asked, rather than while the dialog opens.
+unsigned CSettingsDlg::UnsavedProfiles() const
+{
+    const ProfileSet now = ProfilesAsCommittedNow();
+    const ProfileSet saved = CommittedProfiles(RowTexts(), m_savedProfiles);
+    unsigned unsaved = 0;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (now[index] != saved[index])
+            unsaved |= ProfileBit(index);
+    return unsaved;
+}
+
 bool CSettingsDlg::HasUnsavedChanges() const
 {
-    return ProfilesAsCommittedNow() != CommittedProfiles(RowTexts(), m_savedProfiles);
+    return UnsavedProfiles() != 0;
 }
 
 // The check boxes go into the profile shown until now, then the newly
-// selected profile is shown.
+// selected profile is shown. While a save's switch runs the selector keeps
+// the profile shown.
 void CSettingsDlg::OnProfileSelChange()
 {
+    if (m_switching) {
+        m_profileCombo.SetCurSel(m_shownProfile);
+        return;
+    }
     CommitChecks();
     ApplyChecks();
 }
@@ -278,15 +374,17 @@ void CSettingsDlg::OnProfileSelChange()
 // a failed save nothing the user did is lost.
 void CSettingsDlg::OnSaveSettings()
 {
-    if (SaveProfiles())
+    if (!m_switching && SaveProfiles())
         AfxMessageBox(L"Profiles have been saved", MB_ICONINFORMATION);
 }
 
-// Commits the check boxes into the selected profile and writes all three; a
-// failure is shown, and what was saved before still counts as saved. When
-// another program has changed the stored profiles since this dialog read or
-// saved them, nothing is written before the user says so: Yes saves over
-// them, No shows them as stored, Cancel goes back to the changes unsaved.
+// Commits the check boxes into the selected profile and writes the three; a
+// failure is shown, and what was saved before still counts as saved. A
+// profile not edited here that another program has changed since this
+// dialog read or saved it is left as stored, and shown so. When a profile
+// edited here has been changed too, nothing is written before the user says
+// so: Yes saves over it, No shows it as stored (the other edits stay, not
+// saved yet), Cancel goes back to the changes unsaved.
 bool CSettingsDlg::SaveProfiles()
 {
     m_shownProfile = m_profileCombo.GetCurSel();
@@ -295,25 +393,33 @@ bool CSettingsDlg::SaveProfiles()
         AfxMessageBox(SwitchClashText(*clash), MB_OK);
         return false;
     }
+    const unsigned edited = UnsavedProfiles();
     for (;;) {
         const StoreStamp seen = m_seen;
-        switch (SaveAllProfiles(m_seen)) {
+        StoredProfiles before;
+        switch (SaveEditedProfiles(edited, m_seen, before)) {
         case StoreStatus::Done:
             PlanAutomaticSwitches();
-            ApplyIfActiveChanged();
+            TakeStoredProfiles(ProfilesChangedBetween(seen, before.stamp) & ~edited, before);
+            ApplyIfStillOn(before.lists);
             m_savedProfiles = g_editProfiles;
             return true;
-        case StoreStatus::Changed:
-            switch (AfxMessageBox(ChangedElsewhereQuestion(seen, m_seen), MB_YESNOCANCEL)) {
+        case StoreStatus::Changed: {
+            const StoreStamp stored = std::exchange(m_seen, seen);
+            const unsigned changed = ProfilesChangedBetween(seen, stored);
+            switch (AfxMessageBox(ChangedElsewhereQuestion(changed & edited), MB_YESNOCANCEL)) {
             case IDYES:
+                for (int index = 0; index < kProfileCount; ++index)
+                    if (changed & edited & ProfileBit(index))
+                        m_seen.digests[index] = stored.digests[index];
                 continue;
             case IDNO:
-                ShowStoredProfiles(seen);
+                TakeStoredProfiles(changed, before);
                 return false;
             default:
-                m_seen = seen;
                 return false;
             }
+        }
         case StoreStatus::Busy:
             AfxMessageBox(kProfilesBusyText, MB_OK);
             return false;
@@ -324,10 +430,12 @@ bool CSettingsDlg::SaveProfiles()
     }
 }
 
-// When the save changed the profile that was on when the dialog opened, the
-// Today screen is switched to it, so that it is on again. The profiles are
-// compared as HasUnsavedChanges compares them: one only shown is no change.
-void CSettingsDlg::ApplyIfActiveChanged()
+// When the save changed the profile that was on when the dialog opened, and
+// the Today screen still shows it as it was stored before the save, the
+// screen is switched to it, so that it is on again. Otherwise the save only
+// stored it. The profiles are compared as HasUnsavedChanges compares them:
+// one only shown is no change.
+void CSettingsDlg::ApplyIfStillOn(const ProfileSet& before)
 {
     if (!IsProfileIndex(m_activeProfile))
         return;
@@ -338,7 +446,7 @@ void CSettingsDlg::ApplyIfActiveChanged()
     edited.autoSwitch = saved.autoSwitch = {};
     if (edited == saved)
         return;
-    const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile]);
+    const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile], before);
     if (outcome.failed)
         AfxMessageBox(kSwitchFailedText, MB_OK);
     else if (!outcome.ran)
@@ -350,31 +458,32 @@ void CSettingsDlg::ApplyIfActiveChanged()
 // As the bar's switch does it: on a thread of its own, under the wait
 // cursor, whose picture shows only when the switch lasts. Meanwhile this
 // thread answers the refresh that its own windows get and lets the picture's
-// timer come due, but takes no input. Without a thread the switch runs here.
-SwitchOutcome CSettingsDlg::ApplySavedProfile(const ProfileList& profile)
+// timer come due, but takes no input, and the dialog takes no edit (sent
+// messages still reach it). The worker switches to copies of its own, and
+// this thread waits for the worker's end, however it ends: a worker that
+// ends without an outcome stopped part-way. Without a thread the switch runs
+// here.
+SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet before)
 {
     CWinApp* app = AfxGetApp();
     if (app)
         app->BeginWaitCursor();
-    SwitchOutcome applied;
-    const CHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_switching = true;
+    SwitchOutcome applied = FailedSwitch();
     std::optional<CJoinedThread> worker;
-    if (done)
-        worker.emplace([&applied, &profile, &done] {
-            // The event is set however the switch ends, or this thread
-            // would wait for it without end.
-            try {
-                applied = ApplyExclusively(profile);
-            } catch (...) {
-                applied = FailedSwitch();
-            }
-            ::SetEvent(done.Get());
-        });
-    if (worker && worker->Started())
-        WaitHandlingTimers(done.Get(), INFINITE);
+    worker.emplace([&applied, profile, before, active = m_activeProfile] {
+        try {
+            applied = ApplyWhileStillOn(profile, before, active);
+        } catch (...) {
+            applied = FailedSwitch();
+        }
+    });
+    if (worker->Started())
+        WaitHandlingTimers(worker->Handle(), INFINITE);
     else
-        applied = ApplyExclusively(profile);
+        applied = ApplyWhileStillOn(profile, before, m_activeProfile);
     worker.reset();
+    m_switching = false;
     if (app)
         app->EndWaitCursor();
     return applied;
@@ -384,6 +493,8 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(const ProfileList& profile)
 // their order, as checks that are not saved yet.
 void CSettingsDlg::OnUseTodayScreen()
 {
+    if (m_switching)
+        return;
     const int selected = m_profileCombo.GetCurSel();
     if (!IsProfileIndex(selected))
         return;
@@ -404,6 +515,8 @@ void CSettingsDlg::OnUseTodayScreen()
 // The selected profile's automatic switch, as a change that is not saved yet.
 void CSettingsDlg::OnAutoSwitch()
 {
+    if (m_switching)
+        return;
     const int selected = m_profileCombo.GetCurSel();
     if (!IsProfileIndex(selected))
         return;
@@ -414,23 +527,18 @@ void CSettingsDlg::OnAutoSwitch()
         g_editProfiles[selected].autoSwitch = dialog.m_autoSwitch;
 }
 
-// The profiles as stored take the place of the edited ones. When they cannot
-// be read, the edits stay, and so does what this dialog saw of the store, so
-// that the next save asks again.
-void CSettingsDlg::ShowStoredProfiles(const StoreStamp& seen)
+// The profiles (bit i for index i) as the store held them take the place of
+// the edited ones, as saved.
+void CSettingsDlg::TakeStoredProfiles(unsigned profiles, const StoredProfiles& stored)
 {
-    const ProfileSet edited = g_editProfiles;
-    for (ProfileList& profile : g_editProfiles)
-        profile.clear();
-    const StoreRead read = LoadEditProfiles(m_seen);
-    TellNote(read);
-    if (read.status != StoreStatus::Done) {
-        g_editProfiles = edited;
-        m_seen = seen;
-        AfxMessageBox(StoreReadText(read), MB_OK);
+    if (!profiles)
         return;
-    }
-    m_savedProfiles = g_editProfiles;
+    for (int index = 0; index < kProfileCount; ++index)
+        if (profiles & ProfileBit(index)) {
+            g_editProfiles[index] = stored.lists[index];
+            m_savedProfiles[index] = stored.lists[index];
+            m_seen.digests[index] = stored.stamp.digests[index];
+        }
     ApplyChecks();
 }
 
@@ -449,6 +557,8 @@ void CSettingsDlg::OnCancel()
 // without saving; Cancel stays.
 void CSettingsDlg::EndAfterAsking(int result)
 {
+    if (m_switching)
+        return;
     if (HasUnsavedChanges()) {
         switch (AfxMessageBox(L"Save changes to the profiles?", MB_YESNOCANCEL)) {
         case IDYES:
@@ -466,10 +576,20 @@ void CSettingsDlg::EndAfterAsking(int result)
 
 BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_itemList.m_hWnd)
+        FocusTappedRow(msg->lParam);
     if (msg->message != WM_KEYDOWN)
         return FALSE;
     switch (msg->wParam) {
     case VK_RETURN:
+        // The action button on the selector opens its list, as on the device;
+        // in the open list it picks the entry, as the list itself does.
+        if (msg->hwnd == m_profileCombo.m_hWnd) {
+            if (m_profileCombo.GetDroppedState())
+                return FALSE;
+            m_profileCombo.ShowDropDown(true);
+            return TRUE;
+        }
         // The action button in a check-box list toggles the focused row.
         if (msg->hwnd != m_itemList.m_hWnd)
             return FALSE;
@@ -491,6 +611,8 @@ BOOL CSettingsDlg::PreTranslateMessage(MSG* msg)
 // stay pending here and are not part of it.
 void CSettingsDlg::OnCreateShortcut()
 {
+    if (m_switching)
+        return;
     const int selected = m_profileCombo.GetCurSel();
     if (selected >= 0)
         CreateProfileShortcut(selected);
@@ -498,6 +620,8 @@ void CSettingsDlg::OnCreateShortcut()
 
 void CSettingsDlg::OnAbout()
 {
+    if (m_switching)
+        return;
     AfxMessageBox(L"Pivora Version " + g_version +
                       L"\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora",
                   MB_ICONINFORMATION);

@@ -19,16 +19,18 @@
 // (PlanAutomaticSwitches). Values of an automatic switch that cannot be read
 // are told once, when the dialog opens, and a save leaves them out.
 // A save that changes the profile that was on when the dialog opened
-// switches the Today screen to it, as the bar's switch does.
+// switches the Today screen to it, as the bar's switch does, when the Today
+// screen still shows that profile at the moment of the save.
 //
 // It takes nothing from its caller and gives nothing back; run it modally
 // and ignore the result. It works on g_itemCatalogue and g_editProfiles,
 // which are empty before it initialises: it fills them then, and empties
 // them when its window is destroyed. Only a save reaches the store: "Save
 // Settings", or Yes when Close, Escape or Enter (IDOK) asks whether to save
-// the changes that are not saved yet. No ends without them. A save over
-// stored profiles that another program has changed since they were read here
-// asks first, and can show them as stored instead.
+// the changes that are not saved yet. No ends without them. A save over a
+// stored profile edited here that another program has changed since it was
+// read here asks first, and can show it as stored instead; one not edited
+// here is left and shown as stored.
 //
 // The device's buttons: Tab into the list focuses its selected row, or the
 // first; Enter in the list toggles the focused row's check, F1 (the left soft
@@ -58,16 +60,21 @@ private:
     void OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM wParam, LPARAM lParam);
     void OnListNotify(WPARAM wParam, LPARAM lParam);
+    void RefuseCheckWhileSwitching(const NMLISTVIEW& change);
+    void FocusARow();
+    void FocusRow(int row);
+    void FocusTappedRow(LPARAM at);
 
     void LayoutControls();
     void FitControls();
     void ApplyChecks();
     void CommitChecks();
     bool SaveProfiles();
-    void ApplyIfActiveChanged();
-    SwitchOutcome ApplySavedProfile(const ProfileList& profile);
-    void ShowStoredProfiles(const StoreStamp& seen);
+    void ApplyIfStillOn(const ProfileSet& before);
+    SwitchOutcome ApplySavedProfile(ProfileList profile, ProfileSet before);
+    void TakeStoredProfiles(unsigned profiles, const StoredProfiles& stored);
     void EndAfterAsking(int result);
+    unsigned UnsavedProfiles() const;
     bool HasUnsavedChanges() const;
     ProfileSet ProfilesAsCommittedNow() const;
     ProfileList CommittedShownProfile(const ProfileList& rows) const;
@@ -86,6 +93,10 @@ private:
     StoreStamp m_seen;
     // The profile (0..2) that was on when the dialog opened; -1 for none.
     int m_activeProfile = -1;
+    // While a save's switch runs; the dialog then takes no edit.
+    bool m_switching = false;
+    // While a check changed meanwhile is set back.
+    bool m_settingBack = false;
 };
 
 // Empties g_itemCatalogue, then the three lists of g_editProfiles.

@@ -239,9 +239,12 @@ StoreImages ReadStore()
 
 // Saves the profiles of g_editProfiles that `which` names (bit i for index
 // i), under the caller's lock: all of them or, on any failure, none. With
-// seen, only while the store holds what it says; seen then takes what the
-// store holds.
-StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
+// seen, only while the store holds what it says of the profiles that
+// `guarded` names; any other that it no longer holds as seen says is left as
+// stored. Seen then takes what the store holds, and before, when given, what
+// it held before the save.
+StoreStatus SaveProfiles(unsigned which, StoreStamp* seen, unsigned guarded = 0,
+                         StoredProfiles* before = nullptr)
 {
     StoreImages store = ReadStore();
     if (store.read.status != StoreStatus::Done)
@@ -249,9 +252,22 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen)
     if (!store.settled)
         return StoreStatus::Failed;
     const StoreStamp found = StampOf(store.images);
+    if (before) {
+        before->stamp = found;
+        for (int index = 0; index < kProfileCount; ++index)
+            before->lists[index] = ListOf(store.images[index]);
+    }
     if (seen && *seen != found) {
-        *seen = found;
-        return StoreStatus::Changed;
+        bool changed = false;
+        for (int index = 0; index < kProfileCount; ++index)
+            if (seen->digests[index] != found.digests[index]) {
+                changed = changed || (guarded & (1u << index));
+                which &= ~(1u << index);
+            }
+        if (changed) {
+            *seen = found;
+            return StoreStatus::Changed;
+        }
     }
 
     for (ProfileImage& image : store.images)
@@ -447,7 +463,15 @@ StoreStatus SaveAllProfiles(StoreStamp& seen)
     const CProfileLock exclusive;
     if (!exclusive.IsHeld())
         return StoreStatus::Busy;
-    return SaveProfiles(kAllProfiles, &seen);
+    return SaveProfiles(kAllProfiles, &seen, kAllProfiles);
+}
+
+StoreStatus SaveEditedProfiles(unsigned edited, StoreStamp& seen, StoredProfiles& before)
+{
+    const CProfileLock exclusive;
+    if (!exclusive.IsHeld())
+        return StoreStatus::Busy;
+    return SaveProfiles(kAllProfiles, &seen, edited, &before);
 }
 
 bool SaveAllProfiles()

@@ -91,6 +91,16 @@ bool SaveEditProfile(int index);
 // nothing written and seen what the store holds instead; Busy, Unreadable or
 // Failed, with every profile as it was and seen as it was.
 StoreStatus SaveAllProfiles(StoreStamp& seen);
+// The three profiles as the store held them when a save began, and its stamp.
+struct StoredProfiles {
+    ProfileSet lists;
+    StoreStamp stamp;
+};
+// As SaveAllProfiles(seen), but of the profiles that the store no longer
+// holds as seen says, only those that `edited` names (bit i for index i)
+// answer Changed; any other is left as stored, not written. Before takes what
+// the store held before the save, on Done and on Changed.
+StoreStatus SaveEditedProfiles(unsigned edited, StoreStamp& seen, StoredProfiles& before);
 // Writes all three profiles whatever the store holds; answers whether all
 // three were written (none was, otherwise).
 bool SaveAllProfiles();

@@ -20,6 +20,8 @@ public:
     // Sends no CBN_SELCHANGE.
     int SetCurSel(int index) const { return static_cast<int>(SendMessage(CB_SETCURSEL, index)); }
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+    bool GetDroppedState() const { return SendMessage(CB_GETDROPPEDSTATE) != FALSE; }
+    void ShowDropDown(bool show) const { SendMessage(CB_SHOWDROPDOWN, show); }
     // The text of the entry at index; empty when there is none.
     std::wstring GetLBText(int index) const
     {

@@ -36,6 +36,9 @@ public:
     ~CJoinedThread();
 
     bool Started() const { return static_cast<bool>(m_thread); }
+    // Signalled once the thread has ended, however it ended; null when it
+    // did not start.
+    HANDLE Handle() const { return m_thread.Get(); }
 
 private:
     // On the heap, so that a move leaves the running thread's function in place.

@@ -146,9 +146,10 @@ TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
     }
 }
 
-// Enter in the list toggles the focused row; Escape, F2 and Enter on the
-// selector (IDOK) ask before changes are lost, and Yes, No and Cancel do what
-// they say. Without changes (a check toggled back) they end at once.
+// Enter in the list toggles the focused row; Escape and F2 ask before
+// changes are lost, and Yes, No and Cancel do what they say; Enter on the
+// selector opens its list, and Enter there picks the entry. Without changes
+// (a check toggled back) they end at once.
 TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
 {
     const struct {
@@ -161,8 +162,8 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
     } cases[] = {
         {"Escape, Yes", {VK_RETURN}, {VK_ESCAPE}, IDYES, {}, true},
         {"F2, No", {VK_RETURN}, {VK_F2}, IDNO, {L"Calendar"}, true},
-        {"Enter on the selector, Yes", {VK_DOWN, VK_RETURN}, {VK_TAB, VK_RETURN}, IDYES,
-         {L"Calendar", L"Notes"}, true},
+        {"Enter on the selector twice, F2, Yes", {VK_DOWN, VK_RETURN},
+         {VK_TAB, VK_RETURN, VK_RETURN, VK_F2}, IDYES, {L"Calendar", L"Notes"}, true},
         {"Escape, Cancel", {VK_RETURN}, {VK_ESCAPE}, IDCANCEL, {L"Calendar"}, false},
         {"toggled back", {VK_RETURN, VK_RETURN}, {VK_ESCAPE}, 0, {L"Calendar"}, true},
     };
@@ -203,6 +204,40 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
             expected.push_back(std::ranges::count(c.stored, item.name) ? 1 : 0);
         EXPECT_EQ(Enabled(), expected) << "the Today screen is not profile 1 as stored";
     }
+}
+
+// The action button on the selector opens its list, whether or not anything
+// changed: Down then moves in the list, and Enter picks the profile, which
+// the list shows. Nothing ends Settings but Escape, with nothing to ask.
+TEST_F(ProgramButtonsTest, EnterOnTheSelectorOpensItsList)
+{
+    Process settings(PivoraCommandLine(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    ASSERT_TRUE(ComesToTheFront(dialog));
+    ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
+    const HWND selector = ::GetDlgItem(dialog, IDC_SETTINGS_PROFILE);
+    const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
+    ASSERT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0), 0);
+
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([selector] { return ::SendMessageW(selector, CB_GETDROPPEDSTATE, 0, 0); }))
+        << "Enter did not open the selector's list";
+    EXPECT_FALSE(settings.Ended(200)) << "Enter on the selector ended Settings";
+    PressKeys({VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(WaitUntil([selector] { return !::SendMessageW(selector, CB_GETDROPPEDSTATE, 0, 0); }))
+        << "Enter in the open list did not close it";
+    EXPECT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0), 1) << "Down, Enter: Profile 2";
+    // Calendar, Notes, Tasks: Profile 2 is Tasks.
+    EXPECT_TRUE(WaitUntil([list] { return RowIsChecked(list, 2); }));
+    EXPECT_FALSE(RowIsChecked(list, 0));
+    EXPECT_FALSE(settings.Ended(0));
+
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Escape without changes did not end Settings";
+    EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Calendar"}));
+    EXPECT_EQ(StoredProfile(1), (ProfileNames{L"Tasks"}));
 }
 
 // Tab (or Shift+Tab) from the selector into the list focuses its first row,

@@ -7,12 +7,15 @@
 
 #include "engine/ProfileLock.h"
 #include "engine/TodayItems.h"
+#include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
@@ -117,6 +120,70 @@ TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
     for (int at = 0; at < kItems; ++at)
         notAsProfile2 += ReadEnabled(ItemName(at)) != DWORD{at == 2 ? 1u : 0u};
     EXPECT_EQ(notAsProfile2, 0) << "items that are not as the second switch's profile has them";
+}
+
+// With the last item on too, Profile 1 is on: Settings opens there, a row
+// unchecked, and its save switches for seconds. Meanwhile the selector is
+// changed back and forth by messages sent to its window, as any program of
+// the session can send them. The dialog takes no edit while the switch runs,
+// the switch works on the profile it was given and ends whole, and Settings
+// answers all along and closes.
+TEST_F(QueuedSwitchTest, SettingsTakesNoEditWhileItsSaveSwitches)
+{
+    const std::wstring last = ItemName(kItems - 1);
+    AddTodayItem(last, 1);
+    Process settings(PivoraCommandLine(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForWindow(
+        [&settings] { return FindProcessWindow(settings.Id(), TitleIs(L"Settings")); }, 120000);
+    ASSERT_NE(dialog, nullptr) << "Settings did not open";
+    const HWND selector = ::GetDlgItem(dialog, IDC_SETTINGS_PROFILE);
+    const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
+    ASSERT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0), 0) << "Profile 1 is on";
+    ASSERT_TRUE(RowIsChecked(list, 0));
+
+    ::SetForegroundWindow(dialog);
+    ASSERT_TRUE(WaitUntil([dialog] { return ::GetForegroundWindow() == dialog; }));
+    const DWORD thread = ::GetWindowThreadProcessId(dialog, nullptr);
+    ::PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == list; }));
+    ASSERT_TRUE(PressKey(VK_RETURN));
+    ASSERT_TRUE(WaitUntil([list] { return !RowIsChecked(list, 0); }));
+
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
+    ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(1)) == 0u; }, 120000))
+        << "the save's switch never began";
+    // A change that the selector took counts when the switch was still at
+    // its writes once the change was seen.
+    int takenWhileSwitching = 0;
+    HWND box = nullptr;
+    for (int flip = 0; flip < 40 && !box && !settings.Ended(0); ++flip) {
+        ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
+        if (::SendMessageW(selector, CB_GETCURSEL, 0, 0) == 1 && ReadEnabled(last) == 0u)
+            ++takenWhileSwitching;
+        ::Sleep(150);
+        ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 0);
+        ::Sleep(150);
+        box = WaitForProcessMessageBox(settings.Id(), 0);
+    }
+    EXPECT_EQ(takenWhileSwitching, 0) << "the selector changed the profile during the switch";
+    if (!box)
+        box = WaitForProcessMessageBox(settings.Id(), 120000);
+    ASSERT_NE(box, nullptr) << "the save did not end";
+    EXPECT_EQ(MessageBoxText(box), L"Profiles have been saved");
+    PressMessageBoxButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+
+    int notAsSaved = 0;
+    for (int at = 0; at < kItems; ++at)
+        notAsSaved += ReadEnabled(ItemName(at)) != DWORD{at == 0 ? 0u : 1u};
+    EXPECT_EQ(notAsSaved, 0) << "items that are not as the saved Profile 1 has them";
+    EXPECT_EQ(StoredProfile(0).size(), size_t{kItems - 1});
+    EXPECT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_FALSE(RowIsChecked(list, 0));
+    EXPECT_TRUE(RowIsChecked(list, 1));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Settings did not close";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Two Settings of the whole program open at once, each with what it read of
 // the store: pivora.exe started from two folders, or twice from one folder
 // while the first start is slower than a second start waits for its window.
-// A save never undoes the other's save unseen: it asks first, and can show
-// the store as it is.
+// A save never undoes the other's save unseen: a profile edited in both asks
+// first, and can show the store as it is; one edited in the other only is
+// left as stored. And a switch made from the command line while Settings is
+// open, which a save leaves as it is.
 
 #include "tests/support/ProgramRun.h"
 
@@ -30,7 +32,7 @@ namespace {
 const wchar_t kSaved[] = L"Profiles have been saved";
 const wchar_t kChangedQuestion[] =
     L"Profile 1 was changed by another program after Settings read it.\n\n"
-    L"Save your profiles over it? No shows the stored profiles, without your changes.";
+    L"Save your changes over it? No shows it as stored, without your changes to it.";
 
 // In Settings the rows read Calendar, Inbox, Tasks; Profile 1 names all three.
 // The Today screen shows Calendar alone, which no profile is, so that Settings
@@ -155,8 +157,8 @@ protected:
 // Editor A unchecks Calendar and saves; editor B, which read the store
 // before that, unchecks Tasks and saves: B is asked, and whatever it answers
 // nothing of A's is lost unseen. Cancel keeps B's edit unsaved; No shows the
-// store with A's change, on which B's edit then saves; A, asked in its turn,
-// saves over B's with Yes.
+// store with A's change, on which B's edit then saves; A, which edits again
+// and is asked in its turn, saves over B's with Yes.
 TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
 {
     const ScratchFolder other;
@@ -247,6 +249,7 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
         Answer(box, IDOK);
         EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox"})) << "both changes";
 
+        ToggleRow(a, 1);
         box = SaveIn(a);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(MessageBoxText(box), kChangedQuestion) << "A read the store before B's save";
@@ -255,7 +258,7 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(MessageBoxText(box), kSaved);
         Answer(box, IDOK);
-        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"})) << "A saved over B's";
+        EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Tasks"})) << "A saved over B's";
 
         for (const Editor& editor : editors) {
             ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
@@ -265,6 +268,197 @@ TEST_F(TwoEditorsTest, ASaveOverAnotherEditorsSaveAsksAndCanShowTheStore)
             }
             EXPECT_TRUE(editor.process->Ended(kProgramTimeoutMs)) << "an editor did not close";
         }
+    }
+}
+
+// Chooses the profile that the editor shows, as a tap in the selector's list does.
+void ShowProfile(const Editor& editor, int index)
+{
+    ChooseComboEntry(editor.dialog, IDC_SETTINGS_PROFILE, index);
+}
+
+// Closes an editor that has nothing unsaved.
+void CloseEditor(const Editor& editor)
+{
+    ::PostMessageW(editor.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_TRUE(editor.process->Ended(kProgramTimeoutMs)) << "an editor did not close";
+}
+
+// Saves in the editor and expects the save to end saved, without a question.
+void ExpectSavedIn(const Editor& editor)
+{
+    const HWND box = SaveIn(editor);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kSaved);
+    Answer(box, IDOK);
+}
+
+// A row of a profile in an editor: the profile (0..2) and the row
+// (Calendar, Inbox, Tasks) whose check it toggles.
+struct Edit {
+    int profile;
+    int row;
+};
+
+void MakeEdit(const Editor& editor, const Edit& edit)
+{
+    ShowProfile(editor, edit.profile);
+    ToggleRow(editor, edit.row);
+}
+
+// Each editor edits one profile only, the other's edit is saved first: the
+// later save asks nothing, leaves the other's profile as stored and shows it
+// so, and both edits are stored.
+TEST_F(TwoEditorsTest, ASaveLeavesAProfileEditedOnlyElsewhereAsStored)
+{
+    const ScratchFolder other;
+    const std::wstring copy = other.Path() + L"\\pivora.exe";
+    ASSERT_TRUE(::CopyFileW(HostPath(PIVORA_EXE).c_str(), copy.c_str(), FALSE));
+    const struct {
+        const char* what;
+        Edit a;
+        Edit b;
+        ProfileNames storedA;  // profile a.profile afterwards
+        ProfileNames storedB;  // profile b.profile afterwards
+        std::vector<bool> shownB;  // B's profile as A shows it afterwards
+    } cases[] = {
+        {"A Profile 1, B Profile 2", {0, 0}, {1, 0}, {L"Inbox", L"Tasks"}, {L"Calendar", L"Inbox"},
+         {true, true, false}},
+        {"A Profile 3, B Profile 2", {2, 2}, {1, 0}, {L"Tasks"}, {L"Calendar", L"Inbox"},
+         {true, true, false}},
+        {"A Profile 2, B Profile 1", {1, 2}, {0, 1}, {L"Inbox", L"Tasks"}, {L"Calendar", L"Tasks"},
+         {true, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedFreshDevice(kDevice);
+        const Editor a = OpenEditor(copy);
+        const Editor b = OpenEditor(HostPath(PIVORA_EXE));
+        ASSERT_NE(a.dialog, nullptr) << "editor A did not open";
+        ASSERT_NE(b.dialog, nullptr) << "editor B did not open";
+        MakeEdit(a, c.a);
+        MakeEdit(b, c.b);
+        ExpectSavedIn(b);
+        ExpectSavedIn(a);
+        EXPECT_EQ(StoredProfile(c.a.profile), c.storedA) << "A's edit";
+        EXPECT_EQ(StoredProfile(c.b.profile), c.storedB) << "B's edit undone";
+        ShowProfile(a, c.b.profile);
+        EXPECT_EQ(Checks(a), c.shownB) << "A does not show B's profile as stored";
+        CloseEditor(a);
+        CloseEditor(b);
+    }
+}
+
+// A edits Profiles 1 and 3, B edits Profile 1 and saves first: A's save asks
+// about Profile 1 alone. No shows Profile 1 as B stored it and keeps A's
+// Profile 3 edit, unsaved; A's next save stores it without a question.
+TEST_F(TwoEditorsTest, NoDropsOnlyTheEditsOfTheProfilesNamed)
+{
+    const ScratchFolder other;
+    const std::wstring copy = other.Path() + L"\\pivora.exe";
+    ASSERT_TRUE(::CopyFileW(HostPath(PIVORA_EXE).c_str(), copy.c_str(), FALSE));
+    const Editor a = OpenEditor(copy);
+    const Editor b = OpenEditor(HostPath(PIVORA_EXE));
+    ASSERT_NE(a.dialog, nullptr) << "editor A did not open";
+    ASSERT_NE(b.dialog, nullptr) << "editor B did not open";
+    MakeEdit(a, {0, 0});
+    MakeEdit(a, {2, 2});
+    MakeEdit(b, {0, 2});
+    ExpectSavedIn(b);
+
+    HWND box = SaveIn(a);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kChangedQuestion) << "the question names Profile 1 alone";
+    Answer(box, IDNO);
+    EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Calendar", L"Inbox"}));
+    EXPECT_EQ(StoredProfile(2), ProfileNames{}) << "No saved";
+    ShowProfile(a, 0);
+    EXPECT_EQ(Checks(a), (std::vector<bool>{true, true, false})) << "A shows B's Profile 1";
+    ShowProfile(a, 2);
+    EXPECT_EQ(Checks(a), (std::vector<bool>{false, false, true})) << "A's Profile 3 edit lost";
+
+    ExpectSavedIn(a);
+    EXPECT_EQ(StoredProfile(2), (ProfileNames{L"Tasks"}));
+    EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Calendar", L"Inbox"})) << "B's edit undone";
+    CloseEditor(a);
+    CloseEditor(b);
+}
+
+// A saves an edit of Profile 1, then one of Profile 2; B, which read the
+// store before both, edits Profile 2: its save asks about Profile 2 alone,
+// and Yes saves B's Profile 2 over A's and leaves A's Profile 1.
+TEST_F(TwoEditorsTest, YesSavesOverOnlyTheProfilesNamed)
+{
+    const ScratchFolder other;
+    const std::wstring copy = other.Path() + L"\\pivora.exe";
+    ASSERT_TRUE(::CopyFileW(HostPath(PIVORA_EXE).c_str(), copy.c_str(), FALSE));
+    const Editor a = OpenEditor(copy);
+    const Editor b = OpenEditor(HostPath(PIVORA_EXE));
+    ASSERT_NE(a.dialog, nullptr) << "editor A did not open";
+    ASSERT_NE(b.dialog, nullptr) << "editor B did not open";
+    MakeEdit(a, {0, 0});
+    ExpectSavedIn(a);
+    MakeEdit(a, {1, 2});
+    ExpectSavedIn(a);
+    MakeEdit(b, {1, 0});
+
+    HWND box = SaveIn(b);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box),
+              L"Profile 2 was changed by another program after Settings read it.\n\n"
+              L"Save your changes over it? No shows it as stored, without your changes to it.");
+    Answer(box, IDYES);
+    box = WaitForProcessMessageBox(b.process->Id(), kProgramTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), kSaved);
+    Answer(box, IDOK);
+    EXPECT_EQ(StoredProfile(1), (ProfileNames{L"Calendar", L"Inbox"})) << "B's Profile 2";
+    EXPECT_EQ(StoredProfile(0), (ProfileNames{L"Inbox", L"Tasks"})) << "A's Profile 1 undone";
+    ShowProfile(b, 0);
+    EXPECT_EQ(Checks(b), (std::vector<bool>{false, true, true})) << "B shows A's Profile 1";
+    CloseEditor(a);
+    CloseEditor(b);
+}
+
+// Profile 2 (Calendar) is on when Settings opens there; it gains Inbox. A
+// switch from the command line meanwhile is left as it is: the save switches
+// to Profile 2 only when the Today screen still shows it.
+TEST_F(TwoEditorsTest, ASaveLeavesASwitchMadeMeanwhile)
+{
+    const DeviceSeed device = {
+        {{L"Calendar", 1}, {L"Inbox", 0}, {L"Tasks", 0}},
+        {{L"Inbox"}, {L"Calendar"}, {L"Tasks"}},
+    };
+    const struct {
+        const char* what;
+        std::vector<std::wstring> switches;
+        std::vector<std::optional<DWORD>> enabled;  // Calendar, Inbox, Tasks
+    } cases[] = {
+        {"no switch", {}, {1, 1, 0}},
+        {"-p3", {L"-p3"}, {0, 0, 1}},
+        {"-p3, then -p2 back", {L"-p3", L"-p2"}, {1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedFreshDevice(device);
+        const Editor editor = OpenEditor(HostPath(PIVORA_EXE));
+        ASSERT_NE(editor.dialog, nullptr) << "Settings did not open";
+        ASSERT_EQ(::SendDlgItemMessageW(editor.dialog, IDC_SETTINGS_PROFILE, CB_GETCURSEL, 0, 0), 1)
+            << "Settings did not open on Profile 2";
+        ToggleRow(editor, 1);
+        for (const std::wstring& arguments : c.switches) {
+            Process pivora(PivoraCommandLine(arguments));
+            pivora.Resume();
+            ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << arguments;
+            EXPECT_EQ(pivora.ExitCode(), 0u) << arguments;
+        }
+        ExpectSavedIn(editor);
+        EXPECT_EQ(StoredProfile(1), (ProfileNames{L"Calendar", L"Inbox"}));
+        std::vector<std::optional<DWORD>> enabled;
+        for (const wchar_t* item : {L"Calendar", L"Inbox", L"Tasks"})
+            enabled.push_back(ItemEnabled(item));
+        EXPECT_EQ(enabled, c.enabled) << "the Today screen";
+        CloseEditor(editor);
     }
 }
 

@@ -215,6 +215,34 @@ bool RowIsChecked(HWND list, int row)
     return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
 }
 
+POINT CheckBoxOnScreen(HWND list, int row)
+{
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    if (!::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)))
+        return {-1, -1};
+    const int middle = (bounds.top + bounds.bottom) / 2;
+    int first = -1, last = -1;
+    for (int x = bounds.left; x < bounds.right; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, middle};
+        const bool onBox = ::SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) ==
+                               row &&
+                           (hit.flags & LVHT_ONITEMSTATEICON);
+        if (onBox && first < 0)
+            first = x;
+        else if (!onBox && first >= 0) {
+            last = x - 1;
+            break;
+        }
+    }
+    if (first < 0)
+        return {-1, -1};
+    POINT centre{(first + (last < 0 ? first : last)) / 2, middle};
+    ::ClientToScreen(list, &centre);
+    return centre;
+}
+
 bool TapScreen(POINT at)
 {
     if (!::SetCursorPos(at.x, at.y))

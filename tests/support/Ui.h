@@ -106,6 +106,9 @@ void ChooseComboEntry(HWND dialog, int comboId, int index);
 
 // Whether a row of a list view with check boxes shows its box checked.
 bool RowIsChecked(HWND list, int row);
+// The middle of a row's check box, in screen coordinates, found by the list's
+// own hit test; a list of this process only. {-1, -1} when there is none.
+POINT CheckBoxOnScreen(HWND list, int row);
 
 // A stylus tap at a point of the screen, through the system's input queue:
 // the pointer moves there, the button goes down and comes up. It reaches
