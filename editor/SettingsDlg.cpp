@@ -60,13 +60,14 @@ std::wstring ChangedElsewhereQuestion(unsigned profiles)
 // Switches the Today screen to profile, provided that it still shows profile
 // `active` as the store held it before the save (before), as FindActiveProfile
 // sees it under the lock that the switch then holds: a switch that another
-// program made since is left as it is.
+// program made since is left as it is. With `active` -1 it switches whatever
+// the screen shows.
 SwitchOutcome ApplyWhileStillOn(const ProfileList& profile, const ProfileSet& before, int active)
 {
     const CProfileLock exclusive;
     if (!exclusive.IsHeld())
         return {};
-    if (FindActiveProfile(before) != active) {
+    if (active >= 0 && FindActiveProfile(before) != active) {
         SwitchOutcome kept;
         kept.ran = true;
         return kept;
@@ -434,7 +435,9 @@ bool CSettingsDlg::SaveProfiles()
 // the Today screen still shows it as it was stored before the save, the
 // screen is switched to it, so that it is on again. Otherwise the save only
 // stored it. The profiles are compared as HasUnsavedChanges compares them:
-// one only shown is no change.
+// one only shown is no change. After a switch of this dialog's that stopped
+// part-way the screen shows no profile, and the next save of that profile
+// switches again, as the user was told to try.
 void CSettingsDlg::ApplyIfStillOn(const ProfileSet& before)
 {
     if (!IsProfileIndex(m_activeProfile))
@@ -447,6 +450,8 @@ void CSettingsDlg::ApplyIfStillOn(const ProfileSet& before)
     if (edited == saved)
         return;
     const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile], before);
+    if (outcome.ran || outcome.failed)
+        m_switchUnfinished = outcome.failed;
     if (outcome.failed)
         AfxMessageBox(kSwitchFailedText, MB_OK);
     else if (!outcome.ran)
@@ -471,7 +476,8 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet be
     m_switching = true;
     SwitchOutcome applied = FailedSwitch();
     std::optional<CJoinedThread> worker;
-    worker.emplace([&applied, profile, before, active = m_activeProfile] {
+    const int active = m_switchUnfinished ? -1 : m_activeProfile;
+    worker.emplace([&applied, profile, before, active] {
         try {
             applied = ApplyWhileStillOn(profile, before, active);
         } catch (...) {
@@ -481,7 +487,7 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet be
     if (worker->Started())
         WaitHandlingTimers(worker->Handle(), INFINITE);
     else
-        applied = ApplyWhileStillOn(profile, before, m_activeProfile);
+        applied = ApplyWhileStillOn(profile, before, active);
     worker.reset();
     m_switching = false;
     if (app)

@@ -95,6 +95,8 @@ private:
     int m_activeProfile = -1;
     // While a save's switch runs; the dialog then takes no edit.
     bool m_switching = false;
+    // After a save's switch that stopped part-way, until one runs whole.
+    bool m_switchUnfinished = false;
     // While a check changed meanwhile is set back.
     bool m_settingBack = false;
 };

@@ -221,4 +221,34 @@ TEST(SettingsSaveTest, ASwitchOfASaveThatRunsOutOfMemoryIsToldAndTheDialogGoesOn
     EXPECT_EQ(session.Wait(), IDCANCEL);
 }
 
+// While the switch of a save runs (here its refresh, which a Today screen
+// slow to reload holds for two seconds), a check and the selector changed by
+// messages sent to the dialog are set back at once: the dialog takes no
+// edit. Once the save has ended, it takes them again.
+TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
+{
+    RegistrySandbox registry;
+    SeedDevice({{{L"Calendar", 1}, {L"Notes", 0}, {L"Tasks", 0}}, {{L"Calendar"}, {L"Tasks"}}});
+    TodayScreenWindow slowScreen({}, 2000);
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    session.SetChecked(L"Tasks", true);
+
+    session.PostCommand(ID_SAVE_SETTINGS);
+    ASSERT_TRUE(WaitUntil([&] { return !slowScreen.Reloads().empty(); }))
+        << "the save's switch did not refresh";
+    EXPECT_TRUE(session.SetChecked(L"Notes", true));
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"})) << "a check taken";
+    session.SelectProfile(1);
+    EXPECT_EQ(session.Selector().GetCurSel(), 0) << "a profile chosen";
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"}));
+
+    EXPECT_EQ(session.AnswerMessageBox().text, L"Profiles have been saved");
+    EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));
+    EXPECT_EQ(EnabledSnapshot(), (Names{L"Calendar=1", L"Notes=0", L"Tasks=1"}));
+    EXPECT_TRUE(session.SetChecked(L"Notes", true));
+    EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Notes", L"Tasks"}));
+    EXPECT_EQ(session.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
+}
+
 } // namespace
