@@ -87,7 +87,7 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
          L"Appointments This Week, Unread Messages and 12 more.",
          MB_OK},
         {L"Profiles 1, 2 and 3 were changed by another program after Settings read them.\n\n"
-         L"Save your profiles over them? No shows the stored profiles, without your changes.",
+         L"Save your changes over them? No shows them as stored, without your changes to them.",
          MB_YESNOCANCEL},
         {L"Profile 2 cannot be read. Nothing was changed.", MB_OK},
     };
