@@ -33,8 +33,9 @@
 // here is left and shown as stored.
 //
 // The device's buttons: Tab into the list focuses its selected row, or the
-// first; Enter in the list toggles the focused row's check, F1 (the left soft
-// key) opens the "Menu" pop-up, F2 (the right one) is Close.
+// first (a tap on a row focuses that row and the list); Enter in the list
+// toggles the focused row's check, Enter on the selector opens its list, F1
+// (the left soft key) opens the "Menu" pop-up, F2 (the right one) is Close.
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* parent = nullptr);
