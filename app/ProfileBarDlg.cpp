@@ -39,6 +39,7 @@ CProfileBarDlg::CProfileBarDlg(CWnd* parent) : CDialog(IDD_PROFILE_BAR, parent)
 BOOL CProfileBarDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_frontBefore = ::GetForegroundWindow();
     // The icons of a bar that is never shown (start modes 0..3) would be
     // seen by nobody, and the X11 display makes pictures of them for its
     // window manager, some milliseconds of a switch.
@@ -261,16 +262,28 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     // A bar that was never shown (start modes 1..3) only notes that it stays
     // hidden: moving a window that nobody sees to the bottom would cost the
     // X11 display a restacking of about 10 ms, as long as a switch of ten items.
-    if (::IsWindowVisible(m_hWnd))
+    if (::IsWindowVisible(m_hWnd)) {
         SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
-    else
+        GiveBackTheFront();
+    } else {
         ShowWindow(SW_HIDE);
+    }
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
     if (!read)
         EndSwitch({});
     // The user asked for the switch: without a worker, it runs here.
     else if (!started)
         ProfileSwitchThread(*this);
+}
+
+// A window that hides keeps the activation: the keys that the user presses
+// during the switch, and the focus once the bar ends, go back to the window
+// that was in front before the bar (the Today screen), as the device's shell
+// hands them back.
+void CProfileBarDlg::GiveBackTheFront() const
+{
+    if (::IsWindow(m_frontBefore) && ::IsWindowVisible(m_frontBefore))
+        ::SetForegroundWindow(m_frontBefore);
 }
 
 // Afterwards the open bar reads the store again, so that a pick applies what

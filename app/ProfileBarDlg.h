@@ -89,7 +89,10 @@ private:
     void DrawMarks(HDC dc) const;
     RECT IconRect(int icon) const;
     void RedrawMarks() const;
+    void GiveBackTheFront() const;
 
+    // The window in front when the bar opened, which it gives the front back to.
+    HWND m_frontBefore = nullptr;
     // The icon of the active profile (0 for none) and the focused icon.
     int m_activeIcon = 0;
     int m_focusedIcon = IDC_PROFILE_BAR_PROFILE_1;

@@ -1,11 +1,11 @@
 #!/bin/sh
-# wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI]
+# wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI] [SIZE]
 # Creates a Wine prefix once with the loader WINE (wine64; or wine, with
 # WINEARCH=win32 in the environment, for a prefix that is 32-bit throughout),
 # turns Wine's menu builder off in it, and selects its graphics driver: "null"
 # runs windows headless, "x11" draws on $DISPLAY without waiting for a window
 # manager. "x11-desktop" draws there too, inside a virtual desktop of Wine's
-# as large as a VGA device's screen (480x640), as Wine's Start menu shows:
+# of SIZE (WIDTHxHEIGHT; a VGA device's screen, 480x640, unless given):
 # its display modes are the desktop's own and the standard ones that fit in
 # it (320x240 among them), and a change of mode is a real one, where the
 # X11 driver on a screen of one mode offers no other. DPI (96 unless given) is the screen's dots per inch, which each
@@ -18,15 +18,16 @@
 # that has drive_c but no system.reg leaves a registry without the system's
 # classes.
 set -eu
-usage() { echo "usage: cmake/wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI]" >&2; exit 2; }
-[ $# -ge 2 ] && [ $# -le 4 ] || usage
-wine=$1 prefix=$2 driver=${3:-null} dpi=${4:-96}
+usage() { echo "usage: cmake/wine-prefix.sh WINE PREFIX [null|x11|x11-desktop] [DPI] [SIZE]" >&2; exit 2; }
+[ $# -ge 2 ] && [ $# -le 5 ] || usage
+wine=$1 prefix=$2 driver=${3:-null} dpi=${4:-96} size=${5:-480x640}
 # The prefix is removed and made anew when it is not whole: it must be a
 # folder of its own, never the root or a path relative to wherever this runs.
 [ -f "$wine" ] && [ -x "$wine" ] || usage
 case "$prefix" in /?*) ;; *) usage ;; esac
 case "$driver" in null | x11 | x11-desktop) ;; *) usage ;; esac
 case "$dpi" in '' | *[!0-9]* | 0*) usage ;; esac
+case "$size" in [1-9]*x[1-9]*) case "${size%x*}${size#*x}" in *[!0-9]*) usage ;; esac ;; *) usage ;; esac
 server=$(dirname "$wine")/wineserver
 # Runs the loader without address randomization, under which Wine's 64-bit
 # loader now and then dies as it starts (wine-run.sh.in says why).
@@ -57,7 +58,7 @@ fi
 if [ "$driver" = x11-desktop ]; then
     run_wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
         >/dev/null 2>&1 </dev/null
-    run_wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 480x640 /f \
+    run_wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f \
         >/dev/null 2>&1 </dev/null
 else
     run_wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 </dev/null || true

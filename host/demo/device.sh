@@ -1,9 +1,11 @@
 # The demo device, sourced by demo.sh and host/screenshot.sh (bash).
 #
 # A Wine prefix of its own, BUILD/demo-prefix, that draws on $DISPLAY through
-# the X11 driver with unmanaged windows (no window manager to wait for). Every
-# session starts from the same device: the registry of device.reg and the
-# Today items' libraries in C:\windows.
+# the X11 driver, inside a virtual desktop of Wine's of the device's size: the
+# device's screen, a window of its own on a desktop's display, whose windows
+# take the keyboard as the device's do. Every session starts from the same
+# device: the registry of device.reg and the Today items' libraries in
+# C:\windows.
 #
 # Two devices, both real Pocket PC screens: "vga", 480x640 pixels at 192 dots
 # per inch, and "qvga", 240x320 at 96. Both are 240x320 points, a point being
@@ -73,7 +75,8 @@ device_init() {
     today_pid="" pivora_pid=""
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
-    "$repo_dir/cmake/wine-prefix.sh" "$wine" "$WINEPREFIX" x11 "$device_dpi"
+    "$repo_dir/cmake/wine-prefix.sh" "$wine" "$WINEPREFIX" x11-desktop "$device_dpi" \
+        "${device_width}x${device_height}"
     device_seed
 }
 

@@ -146,6 +146,63 @@ TEST_F(ProgramButtonsTest, BarPicksByKeysStartingOnTheActiveProfile)
     }
 }
 
+// However the bar ends, the Today screen that was in front before it is in
+// front again with the keyboard focus, so that the next key reaches it: after
+// Escape, Close, a switch, and a switch that ends with a message. A switch
+// gives it back as the bar hides: during a switch whose refresh lasts (a
+// window that takes two seconds to reload), the keys already go to the
+// Today screen.
+TEST_F(ProgramButtonsTest, TheTodayScreenHasTheFocusAgainWhenTheBarEnds)
+{
+    const struct {
+        const char* what;
+        std::vector<WORD> keys;
+        bool message;  // the switch ends with a message, answered with Enter
+        DWORD reloadMs;  // the slow window's reload, during which the switch runs
+    } cases[] = {
+        {"Escape", {VK_ESCAPE}, false, 0},
+        {"Left to Close, Enter", {VK_LEFT, VK_RETURN}, false, 0},
+        {"2", {'2'}, false, 0},
+        {"2, a slow reload", {'2'}, false, 2000},
+        {"3, an item refused", {'3'}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedFreshDevice(kDevice);
+        std::optional<ReadOnlyBranch> refusing;
+        if (c.message)
+            refusing.emplace(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Notes"));
+        TodayScreen today;
+        const HWND screen = today.Window();
+        std::optional<SlowWindows> slow;
+        if (c.reloadMs)
+            slow.emplace(1, c.reloadMs);
+        ::SetForegroundWindow(screen);
+        ASSERT_TRUE(ComesToTheFront(screen)) << "the Today screen is not in front to begin with";
+        Process pivora(PivoraCommandLine(L""));
+        pivora.Resume();
+        const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
+        ASSERT_NE(bar, nullptr) << "the bar did not appear";
+        ASSERT_TRUE(ComesToTheFront(bar));
+        PressKeys(c.keys);
+        if (c.reloadMs) {
+            EXPECT_TRUE(ComesToTheFront(screen)) << "the Today screen is not in front";
+            EXPECT_FALSE(pivora.Ended(0)) << "the switch ended before the Today screen was in front";
+        }
+        if (c.message) {
+            const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
+            ASSERT_NE(box, nullptr) << "no message box";
+            ASSERT_TRUE(ComesToTheFront(box));
+            ASSERT_TRUE(PressKey(VK_RETURN));
+        }
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "the bar stayed";
+        EXPECT_TRUE(ComesToTheFront(screen)) << "the Today screen is not in front";
+        const DWORD thread = ::GetWindowThreadProcessId(screen, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == screen; }, kProgramTimeoutMs))
+            << "the Today screen has not the keyboard focus";
+    }
+}
+
 // Enter in the list toggles the focused row; Escape and F2 ask before
 // changes are lost, and Yes, No and Cancel do what they say; Enter on the
 // selector opens its list, and Enter there picks the entry. Without changes
