@@ -93,18 +93,22 @@ shot_settings-row() {
     sleep 0.3
 }
 
+# The menu's items are chosen by the device's buttons, counted from its ends:
+# their places on the screen differ with its size. Up from no item chosen
+# comes to the last one.
+
 # The Save Shortcut dialog, from "Create Shortcut to Profile" in that menu
-# (its second item, which opens above the menu bar).
+# (the item before its last).
 shot_save-shortcut() {
     shot_settings-menu
-    device_tap 30 266
+    device_keys up up return
     device_wait_window "Save Shortcut"
 }
 
 # The About box from that menu (its last item), inside the screen.
 shot_about() {
     shot_settings-menu
-    device_tap 30 286
+    device_keys up return
     device_wait_window Pivora
 }
 
@@ -139,29 +143,26 @@ arrange_today() {
 }
 
 # Profile 1 takes that Today screen: "Use Current Today Screen" in "Menu"
-# (its second item; the menu opens above the menu bar) checks its items.
+# (its second item) checks its items.
 shot_settings-taken() {
     arrange_today
-    device_start_pivora -p0
-    device_wait_window Settings
-    device_tap 10 307
-    sleep 0.5
-    device_tap 30 228
+    shot_settings-menu
+    device_keys down down return
     sleep 0.5
 }
 
-# Saved ("Save Settings", the first item, then OK on its message, in the
-# middle of the screen), profile 1 keeps the Today screen's order. The user
-# then puts Messaging first by hand and switches to profile 2; a switch back
-# to profile 1 shows Calendar, Tasks and Messaging in its order again.
+# Saved ("Save Settings", the first item, then OK on its message), profile 1
+# keeps the Today screen's order. The user then puts Messaging first by hand
+# and switches to profile 2; a switch back to profile 1 shows Calendar, Tasks
+# and Messaging in its order again.
 shot_today-taken() {
     shot_settings-taken
     device_tap 10 307
     sleep 0.5
-    device_tap 30 213
+    device_keys down return
     device_wait_window Pivora
     sleep 0.3
-    device_tap 121 186
+    device_keys return
     sleep 0.3
     device_tap 80 307
     device_wait_pivora
@@ -178,7 +179,7 @@ shot_today-taken() {
 # The Automatic Switch dialog of profile 2, which a registry script has set
 # to switch at 07:30 on weekdays and when put on external power: Settings
 # opens on profile 2, which is on; "Automatic Switch" is the menu's third
-# item, at the same point on both screens.
+# item.
 shot_auto-switch() {
     local profile='HKCU\Software\Quenlor\Pivora\Profile2'
     "$wine" reg add "$profile" /v SwitchAt /t REG_SZ /d 07:30 /f >/dev/null 2>&1 </dev/null
@@ -190,7 +191,7 @@ shot_auto-switch() {
     device_wait_window Settings
     device_tap 10 307
     sleep 0.5
-    device_tap 30 237
+    device_keys down down down return
     device_wait_window "Automatic Switch"
 }
 

@@ -36,6 +36,9 @@
 # device_wait_pivora       wait until pivora.exe ends; answers its exit code
 # device_wait_window TITLE wait until a window with that title is on screen
 # device_tap X Y           a stylus tap on the screen at X, Y in points
+# device_keys KEY...       the device's buttons pressed in turn (up, down,
+#                          left, right, return, escape, tab, f1, f2), to the
+#                          window that has the focus
 # device_screenshot FILE   the whole screen as PNG, once drawing has settled
 # device_close_today       close the Today screen as its owner would
 # device_end               end the session and wait until it has ended
@@ -146,6 +149,10 @@ device_wait_window() {
 
 device_tap() {
     "$wine" "$tap_exe" $(($1 * device_dpi / 96)) $(($2 * device_dpi / 96)) >/dev/null 2>&1 </dev/null
+}
+
+device_keys() {
+    "$wine" "$tap_exe" --keys "$@" >/dev/null 2>&1 </dev/null
 }
 
 # Wine draws a window into memory and hands it to the X server shortly after.

@@ -141,7 +141,7 @@ LRESULT TodayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_WININICHANGE:
         if (wParam == kTodayReloadFlag)
-            OnRefresh();
+            OnRefresh("refresh");
         return 0;
     case WM_TIMER:
         ::InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -181,9 +181,9 @@ void TodayWindow::OnCreate()
     ReadItems("load");
 }
 
-void TodayWindow::OnRefresh()
+void TodayWindow::OnRefresh(const char* event)
 {
-    ReadItems("refresh");
+    ReadItems(event);
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
     ::UpdateWindow(m_hwnd);
 }
@@ -193,6 +193,8 @@ void TodayWindow::OnTap(POINT point)
     const RECT mark = CloseMark();
     if (::PtInRect(&mark, point))
         ::PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
+    else
+        OnRefresh("tap");
 }
 
 void TodayWindow::OnPaint()

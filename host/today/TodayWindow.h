@@ -3,9 +3,12 @@
 // per shown item. It reads the items again on the shell's reload broadcast,
 // WM_WININICHANGE with wParam 0xF2, and repaints before it answers, so that
 // the broadcast returns to its sender only once the new items are on screen.
+// A tap anywhere but its close mark reads them again too, as the device's
+// Today screen does when the user comes back from its own settings page.
 // With a log file it appends one line each time it reads the items: "load"
-// at its start, "refresh" on each broadcast, then the items, tab-separated,
-// in UTF-8. It ends on WM_CLOSE, on Escape, and on a tap on its close mark.
+// at its start, "refresh" on each broadcast, "tap" on each such tap, then the
+// items, tab-separated, in UTF-8. It ends on WM_CLOSE, on Escape, and on a
+// tap on its close mark.
 
 #include <windows.h>
 
@@ -35,7 +38,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();
-    void OnRefresh();
+    void OnRefresh(const char* event);
     void OnTap(POINT point);
     void OnPaint();
 
