@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# DemoTest.sh SOURCE BUILD: the demo device as a user meets it, on a virtual
-# screen of its own. The README's shortcut command line, pasted into a shell
-# in a checkout after a demo session has made a profile 2 shortcut, returns
-# at once, prints nothing, and switches the demo device to profile 2; and the
-# 32-bit build (BUILD/x86) switches the 32-bit demo device with -p2. Each
-# runs on demo devices of its own, in a checkout of the test's own whose
-# build folder holds the programs of BUILD, so a user's demo is never met.
+# DemoTest.sh SOURCE BUILD: the demo device as a user meets it, on a display
+# of a desktop's size (1024x768, a virtual screen of its own). The README's
+# shortcut command line, pasted into a shell in a checkout after a demo
+# session has made a profile 2 shortcut, returns at once, prints nothing, and
+# switches the demo device to profile 2; and the 32-bit build (BUILD/x86)
+# switches the 32-bit demo device with -p2. The device is a screen of its own
+# of the device's size, VGA and QVGA, that Settings lies inside; and after a
+# switch from the bar, the display's keyboard reaches the Today screen, whose
+# Escape ends it. Each runs on demo devices of its own, in a checkout of the
+# test's own whose build folder holds the programs of BUILD, so a user's demo
+# is never met.
 set -u
 source=$1 build=$2
 scratch=$(mktemp -d)
@@ -25,7 +29,7 @@ fail() {
 # The demo device's profile 2 (host/demo/device.reg), as the Today screen lists it.
 profile2=$'    Date\n    Calendar\n    Tasks'
 
-Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 </dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 </dev/null &
 screen_pid=$!
 for _ in $(seq 200); do
     [ -s "$scratch/display" ] && break
@@ -57,6 +61,53 @@ shown_becomes() {
     return 1
 }
 
+# The X window of the visible window with this title, or nothing.
+x_window() {
+    local window
+    for window in $(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\":.*/\1/p"); do
+        [[ $(xwininfo -id "$window") == *"Map State: IsViewable"* ]] && echo "$window" && return
+    done
+}
+
+# The device's screen: a window of the device's size on the display, and
+# Settings inside it, one of its children.
+screen_holds_settings() {
+    local screen settings
+    device_start_today
+    device_start_pivora -p0
+    device_wait_window Settings || { fail "$1: Settings did not open"; return; }
+    screen=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Default - Wine desktop": .*/\1/p')
+    settings=$(x_window Settings)
+    if [ -z "$screen" ]; then
+        fail "$1: no screen of the device's own"
+    else
+        xwininfo -id "$screen" | grep -q "geometry ${device_width}x${device_height}+" ||
+            fail "$1: the device's screen is not ${device_width}x${device_height}"
+        xwininfo -children -id "$screen" | grep -q "^ *$settings " ||
+            fail "$1: Settings does not lie inside the device's screen"
+    fi
+    "$wine" taskkill /im pivora.exe >/dev/null 2>&1 </dev/null
+    device_wait_pivora
+    device_close_today
+}
+
+# The bar over the Today screen switches to profile 2 by its keys; then
+# Escape from the display's keyboard reaches the Today screen, which ends.
+keyboard_comes_back() {
+    device_start_today
+    device_start_pivora
+    device_wait_window Pivora || { fail "$1: the bar did not open"; return; }
+    device_keys right return
+    device_wait_pivora || fail "$1: the switch ended with an error"
+    xdotool key Escape
+    for _ in $(seq 50); do
+        kill -0 "$today_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$today_pid" 2>/dev/null && fail "$1: after the bar, Escape did not reach the Today screen"
+    device_close_today
+}
+
 echo "== the README's shortcut line, x86-64"
 checkout=$(checkout_of "$build")
 device_init "$checkout/build" vga
@@ -83,6 +134,14 @@ echo "Today items shown before:"; echo "$before"
 echo "Today items shown after:"; device_shown
 device_end
 
+for device in vga qvga; do
+    echo "== the $device demo device on a desktop's display"
+    device_init "$checkout/build" "$device"
+    screen_holds_settings "$device"
+    keyboard_comes_back "$device"
+    device_end
+done
+
 if [ -f "$build/x86/CMakeCache.txt" ]; then
     echo "== -p2 on the 32-bit demo device"
     checkout=$(checkout_of "$build/x86")
@@ -95,6 +154,7 @@ if [ -f "$build/x86/CMakeCache.txt" ]; then
     shown_becomes "$profile2" || fail "the 32-bit pivora.exe -p2 did not switch to profile 2"
     echo "Today items shown before:"; echo "$before"
     echo "Today items shown after:"; device_shown
+    keyboard_comes_back "32-bit"
     device_end
 fi
 
