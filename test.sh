@@ -9,7 +9,7 @@ if [ $# -ne 0 ]; then
 fi
 cd "$(dirname "$0")"
 cmake/ensure-packages.sh cmake make g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 \
-    mingw-w64-tools lld wine64 wine32:i386 googletest xvfb fonts-wine python3
+    mingw-w64-tools lld wine64 wine32:i386 googletest xvfb x11-utils xdotool fonts-wine python3
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
 # One run takes both suites: the 32-bit tree's tests are part of the x86-64

@@ -40,10 +40,12 @@ bool IsExcluded(const TodayItemName& name)
 
 // An item is one direct subkey of the Items key. A name that holds a
 // backslash would reach a key below an item (or the Items key itself, for an
-// empty name) and names no item.
+// empty name) and names no item; nor does one longer than a key's name can
+// be, which the registry would refuse rather than not find.
 bool IsItemName(const TodayItemName& name)
 {
-    return !name.empty() && name.find(L'\\') == std::wstring::npos;
+    return !name.empty() && name.size() <= CRegKey::kLongestKeyName &&
+           name.find(L'\\') == std::wstring::npos;
 }
 
 std::wstring ItemKeyPath(const TodayItemName& name)
@@ -286,13 +288,24 @@ SwitchOutcome ApplyExclusively(const ProfileList& profile)
 
 // A message box names this many items at most; the rest it counts.
 constexpr size_t kItemsNamedAtMost = 10;
+// A name in a message shows this many characters at most: one line of the
+// QVGA screen's message box holds them, so that ten names and the box's
+// button fit on the screen.
+constexpr size_t kNameShownAtMost = 16;
+
+std::wstring NameAsShown(const TodayItemName& name)
+{
+    if (name.size() <= kNameShownAtMost)
+        return name;
+    return name.substr(0, kNameShownAtMost) + L"\u2026";
+}
 
 std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
 {
     std::wstring text = L"These Today items could not be changed: ";
     const size_t named = std::min(items.size(), kItemsNamedAtMost);
     for (size_t at = 0; at < named; ++at)
-        text += (at ? L", " : L"") + items[at];
+        text += (at ? L", " : L"") + NameAsShown(items[at]);
     if (named < items.size())
         text += L" and " + DecimalText(items.size() - named) + L" more";
     return text + L".";

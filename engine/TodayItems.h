@@ -64,8 +64,13 @@ inline SwitchOutcome FailedSwitch()
 SwitchOutcome SwitchExclusively(int index);
 // The same for any profile (the one Settings has just saved).
 SwitchOutcome ApplyExclusively(const ProfileList& profile);
+// What a message shows of a name: the name, or its first characters and an
+// ellipsis where it is longer than a line of the smallest screen's message
+// box holds.
+std::wstring NameAsShown(const TodayItemName& name);
 // What the user is told of the items that refused a switch: "These Today
-// items could not be changed: ", ten of them by name and the rest counted.
+// items could not be changed: ", ten of them by name (as shown) and the rest
+// counted.
 std::wstring RefusedItemsText(const std::vector<TodayItemName>& items);
 // What the user is told of a switch that stopped part-way.
 extern const wchar_t kSwitchFailedText[];

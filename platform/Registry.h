@@ -44,6 +44,9 @@ class CRegKey {
 public:
     // Subkey names on the device fit a 260-character buffer.
     static constexpr DWORD kMaxNameLength = 260;
+    // The longest name that a key can have, in characters: no key is named
+    // by a longer one.
+    static constexpr size_t kLongestKeyName = 255;
 
     // Opens an existing key below root.
     LONG Open(HKEY root, const std::wstring& path, KeyAccess access);

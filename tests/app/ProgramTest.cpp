@@ -439,4 +439,61 @@ TEST_F(ProgramTest, ASwitchWhoseWritesAreRefusedSaysWhichItemsAndEndsWithItsCode
     }
 }
 
+// Names longer than a key's name can be (255 characters) name no item, as a
+// name not installed does: a switch to a profile of them sets every item as
+// it says, shows nothing and ends with 0. A refused item of the longest name
+// is told by as much of its name as the screen's box holds, not by all of it.
+TEST_F(ProgramTest, NamesNoItemCanHaveAreNotReportedAsRefused)
+{
+    const std::wstring longest(255, L'b');
+    const DeviceSeed device = {
+        {{L"Calendar", 1}, {L"Tasks", 0}, {longest, 0}},
+        {
+            {L"Tasks", std::wstring(256, L'a'), std::wstring(4096, L'a'),
+             std::wstring(65536, L'a')},
+            {L"Calendar", longest},
+        },
+    };
+    const struct {
+        const wchar_t* arguments;
+        bool refuses;  // the longest name's item refuses its writes
+        std::vector<std::optional<DWORD>> enabled;  // Calendar, Tasks, the longest name's
+        const wchar_t* text;  // nullptr: no message
+    } cases[] = {
+        {L"-p1", false, {0, 1, 0}, nullptr},
+        {L"-p2", false, {1, 0, 1}, nullptr},
+        {L"-p2", true, {1, 0, 0},
+         L"These Today items could not be changed: bbbbbbbbbbbbbbbb\u2026."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.arguments) + (c.refuses ? L", refused" : L""));
+        SeedDevice(device);
+        std::optional<ReadOnlyBranch> refusing;
+        if (c.refuses)
+            refusing.emplace(HKEY_LOCAL_MACHINE, DeviceItemPath(longest));
+        TodayScreen today;
+        Process pivora(PivoraCommandLine(c.arguments));
+        std::optional<VisibleWindowWatch> watch;
+        if (!c.text)
+            watch.emplace(pivora.Id());
+        pivora.Resume();
+
+        if (c.text) {
+            const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
+            ASSERT_NE(box, nullptr) << "no message box";
+            EXPECT_EQ(AnswerMessageBox(box).text, c.text);
+        }
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+        EXPECT_EQ(pivora.ExitCode(), static_cast<DWORD>(c.text ? kExitPartlySwitched : kExitDone));
+        if (watch) {
+            EXPECT_FALSE(watch->Stop()) << "a window of pivora.exe became visible: " << watch->Title();
+        }
+        refusing.reset();
+        std::vector<std::optional<DWORD>> enabled;
+        for (const DeviceItem& item : device.items)
+            enabled.push_back(ItemEnabled(item.name));
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/editor/SettingsSession.h"
 
+#include "engine/TodayItems.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
 #include "tests/support/RegistrySandbox.h"
@@ -69,6 +70,9 @@ void ExpectFits(HWND box, const RECT& area, const std::wstring& text)
 TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
 {
     const WorkAreaChange device(DeviceScreenArea());
+    // The longest names that an item can have, more than the box names.
+    const std::wstring longestRefused =
+        RefusedItemsText(std::vector<TodayItemName>(12, std::wstring(255, L'a')));
     const struct {
         const wchar_t* text;
         UINT type;
@@ -90,6 +94,7 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
          L"Save your changes over them? No shows them as stored, without your changes to them.",
          MB_YESNOCANCEL},
         {L"Profile 2 cannot be read. Nothing was changed.", MB_OK},
+        {longestRefused.c_str(), MB_OK},
     };
     for (const auto& shown : boxes) {
         SCOPED_TRACE(shown.text);
@@ -106,6 +111,20 @@ TEST(MessageBoxFitTest, EveryBoxOfTheProgramFitsTheDevicesWorkArea)
         EXPECT_EQ(answer, shown.type == MB_YESNOCANCEL ? IDCANCEL : IDOK)
             << "the box's answer was not handed back";
     }
+}
+
+// Ten of the longest names that an item can have, of the widest letter: the
+// box still lies inside the work area, its button too, however the names wrap.
+TEST(MessageBoxFitTest, TheWidestRefusedNamesFitTheDevicesWorkArea)
+{
+    const WorkAreaChange device(DeviceScreenArea());
+    const std::wstring text =
+        RefusedItemsText(std::vector<TodayItemName>(12, std::wstring(255, L'W')));
+    UiThread ui([&] { AfxMessageBox(text, MB_OK); });
+    const HWND box = WaitForMessageBox(ui.Id());
+    ASSERT_NE(box, nullptr) << "no box";
+    ExpectMessageBoxFits(box, DeviceScreenArea(), text);
+    PressMessageBoxButton(box, IDOK);
 }
 
 // The About box as Settings shows it from its menu: three lines, the
