@@ -2,14 +2,14 @@
 # DemoTest.sh SOURCE BUILD: the demo device as a user meets it, on a display
 # of a desktop's size (1024x768, a virtual screen of its own). The README's
 # shortcut command line, pasted into a shell in a checkout after a demo
-# session has made a profile 2 shortcut, returns at once, prints nothing, and
-# switches the demo device to profile 2; and the 32-bit build (BUILD/x86)
-# switches the 32-bit demo device with -p2. The device is a screen of its own
-# of the device's size, VGA and QVGA, that Settings lies inside; and after a
-# switch from the bar, the display's keyboard reaches the Today screen, whose
-# Escape ends it. Each runs on demo devices of its own, in a checkout of the
-# test's own whose build folder holds the programs of BUILD, so a user's demo
-# is never met.
+# session has made a profile 2 shortcut in a folder below Programs, returns
+# at once, prints nothing, and switches the demo device to profile 2; and
+# the 32-bit build (BUILD/x86) switches the 32-bit demo device with -p2. The
+# device is a screen of its own of the device's size, VGA and QVGA, that
+# Settings lies inside; and after a switch from the bar, the display's
+# keyboard reaches the Today screen, whose Escape ends it, at 32 bits too.
+# Each runs on demo devices of its own, in a checkout of the test's own whose
+# build folder holds the programs of BUILD, so a user's demo is never met.
 set -u
 source=$1 build=$2
 scratch=$(mktemp -d)
@@ -113,12 +113,13 @@ checkout=$(checkout_of "$build")
 device_init "$checkout/build" vga
 before=$(device_shown)
 [ "$before" != "$profile2" ] || fail "the demo device starts on profile 2 already"
-# The shortcut that Settings makes for profile 2 in <Programs>.
+# The shortcut that Settings makes for profile 2 in <Programs>\Games.
 programs="C:\\users\\$(id -un)\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
-"$wine" "$build/tests/shortcuts/write_shortcut.exe" "$programs\\Pivora Profile 2.lnk" \
+mkdir -p "$device_start_menu/Programs/Games"
+"$wine" "$build/tests/shortcuts/write_shortcut.exe" "$programs\\Games\\Pivora Profile 2.lnk" \
     "Z:$(readlink -f "$build/app/pivora.exe" | tr / '\\')" -p2 >/dev/null 2>&1 </dev/null ||
     fail "no shortcut was made"
-line=$(sed -n 's/^ *\(WINEPREFIX=.* start \/unix .*Pivora Profile 2\.lnk"\)$/\1/p' "$checkout/README.md")
+line=$(sed -n 's/^ *\(WINEPREFIX=.* start \/unix .*Pivora Profile 2\.lnk.*\)$/\1/p' "$checkout/README.md")
 if [ -z "$line" ] || [ "$(printf '%s\n' "$line" | wc -l)" -ne 1 ]; then
     fail "the README gives no single shortcut line"
 else
