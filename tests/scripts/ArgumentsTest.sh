@@ -78,6 +78,9 @@ expect_usage "$copy/cmake/wine-prefix.sh" /bin/true
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true relative/prefix
 expect_usage "$copy/cmake/wine-prefix.sh" "$scratch/no-such-wine" "$scratch/prefix"
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" gdi
+expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" x11-desktop 192 640
+expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" x11-desktop 192 0x640
+expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" x11-desktop 192 480x640x2
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null ninety
 expect_usage "$copy/cmake/wine-prefix.sh" /bin/true "$scratch/prefix" null 96 more
 expect_usage "$copy/cmake/wine-prefix-copy.sh"
