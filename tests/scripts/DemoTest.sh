@@ -43,7 +43,7 @@ source "$source/host/demo/device.sh"
 # whose programs and Wine are TREE's; answers its folder.
 checkout_of() {
     local checkout=$scratch/checkout-$(basename "$1") program
-    for program in app/pivora.exe host/today/today.exe host/tap/tap.exe; do
+    for program in app/pivora.exe host/today/today.exe host/tap/tap.exe host/notify/notify.exe; do
         mkdir -p "$checkout/build/$(dirname "$program")"
         ln -s "$1/$program" "$checkout/build/$program"
     done
