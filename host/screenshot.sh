@@ -118,6 +118,8 @@ shot_about() {
 shot_save-question() {
     device_start_pivora -p0
     device_wait_window Settings
+    # A tap that comes before the list has its rows changes nothing.
+    sleep 0.5
     device_tap 13 56
     device_tap 80 307
     device_wait_window Pivora
