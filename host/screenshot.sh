@@ -118,7 +118,8 @@ shot_about() {
 shot_save-question() {
     device_start_pivora -p0
     device_wait_window Settings
-    # A tap that comes before the list has its rows changes nothing.
+    # Once, on a loaded machine, a tap at once after Settings showed changed
+    # no check (cause not found); the tap comes after a moment, as a user's does.
     sleep 0.5
     device_tap 13 56
     device_tap 80 307
