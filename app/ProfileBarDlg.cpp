@@ -1,5 +1,6 @@
 #include "app/ProfileBarDlg.h"
 
+#include "app/ShortcutSwitch.h"
 #include "app/StartMode.h"
 #include "app/SwitcherApp.h"
 #include "editor/SettingsDlg.h"
@@ -348,26 +349,13 @@ void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
 {
     m_worker.reset();
     m_switchEnded = true;
-    if (m_outcome.failed)
-        AfxMessageBox(kSwitchFailedText, MB_OK);
-    else if (!m_outcome.ran)
-        AfxMessageBox(m_profilesRead.Read(m_mode - 1) ? std::wstring(kProfilesBusyText)
-                                                      : StoreReadText(m_profilesRead, m_mode - 1),
-                      MB_OK);
-    else if (!m_outcome.refused.empty())
-        AfxMessageBox(RefusedItemsText(m_outcome.refused), MB_OK);
+    TellSwitchOutcome(m_outcome, m_profilesRead, m_mode - 1);
     OnCancel();
 }
 
 int CProfileBarDlg::ExitCode() const
 {
-    if (!m_switchStarted)
-        return kExitDone;
-    if (m_outcome.failed)
-        return kExitPartlySwitched;
-    if (!m_outcome.ran)
-        return kExitNotSwitched;
-    return m_outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
+    return m_switchStarted ? SwitchExitCode(m_outcome) : kExitDone;
 }
 
 void CProfileBarDlg::OnActivate(WPARAM wParam, LPARAM)

@@ -1,8 +1,10 @@
 #include "app/SwitcherApp.h"
 
 #include "app/ProfileBarDlg.h"
+#include "app/ShortcutSwitch.h"
 #include "app/StartMode.h"
 #include "engine/SwitchPlan.h"
+#include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -13,12 +15,17 @@ constexpr DWORD kInstanceWaitMs = 5000;
 
 } // namespace
 
+const wchar_t kNoWindowText[] = L"No window can be opened here. Nothing was changed.";
+
 // Two editors of the store would undo each other's saves: a start that would
 // show a window brings the running Pivora's front window forward instead and
 // ends. Switches run one after another, as many as are started. Every run
 // ends by making the notifications of the automatic switches follow the
 // stored profiles, so that a switch at a time plans the next one: after the
 // run, so that no switch waits for it.
+//
+// A switch (start modes 1..3) makes no window: the bar would never be seen,
+// and its making is a third of a shortcut's tap.
 BOOL CSwitcherApp::InitInstance()
 {
     const StartMode mode = ParseStartMode(m_lpCmdLine);
@@ -26,16 +33,25 @@ BOOL CSwitcherApp::InitInstance()
         PlanAutomaticSwitches();
         return FALSE;
     }
+    if (SwitchesProfile(mode)) {
+        m_exitCode = SwitchWithoutWindow(mode);
+        PlanAutomaticSwitches();
+        return FALSE;
+    }
     CSingleInstance instance(kInstanceName);
-    if (ShowsWindow(mode) && !instance.Claim(kInstanceWaitMs))
+    if (!instance.Claim(kInstanceWaitMs))
         return FALSE;
     CProfileBarDlg bar(nullptr);
     bar.m_bFullScreen = false;
     bar.m_mode = mode;
     m_pMainWnd = &bar;
-    bar.DoModal();
+    const INT_PTR run = bar.DoModal();
     m_pMainWnd = nullptr;
     m_exitCode = bar.ExitCode();
+    if (run == -1) {
+        AfxMessageBox(kNoWindowText, MB_OK);
+        m_exitCode = kExitNoWindow;
+    }
     PlanAutomaticSwitches();
     return FALSE;
 }

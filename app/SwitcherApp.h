@@ -8,7 +8,12 @@ enum : int {
     kExitDone = 0,            // switched as the profile says, or nothing asked
     kExitNotSwitched = 1,     // nothing was switched (the user was told why)
     kExitPartlySwitched = 2,  // switched, but not every item as the profile says
+    kExitNoWindow = 3,        // the bar or Settings could not be shown (no display): nothing done
 };
+
+// What the user is told, on the error output where no box can be shown
+// either, when the program's window cannot be made.
+extern const wchar_t kNoWindowText[];
 
 // The application: start-up reads the command line and runs the profile bar;
 // the program ends when the bar's run does, with the bar's exit code.

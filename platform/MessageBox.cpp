@@ -205,6 +205,20 @@ LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// In UTF-8, as a terminal shows it.
+void WriteToErrorOutput(const std::wstring& text)
+{
+    const HANDLE output = ::GetStdHandle(STD_ERROR_HANDLE);
+    const int length = static_cast<int>(text.size());
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (!output || output == INVALID_HANDLE_VALUE || bytes <= 0)
+        return;
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), bytes, nullptr, nullptr);
+    DWORD written = 0;
+    ::WriteFile(output, utf8.data(), static_cast<DWORD>(bytes), &written, nullptr);
+}
+
 } // namespace
 
 int AfxMessageBox(const std::wstring& text, UINT type)
@@ -215,5 +229,9 @@ int AfxMessageBox(const std::wstring& text, UINT type)
         t_fitHook = nullptr;
         ::UnhookWindowsHookEx(hook);
     }
-    return answer;
+    // A box that could not be made answers 0, or -1 where its dialog could not.
+    if (answer > 0)
+        return answer;
+    WriteToErrorOutput(L"Pivora: " + text + L"\n");
+    return 0;
 }

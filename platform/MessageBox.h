@@ -9,4 +9,6 @@
 
 #include <string>
 
+// Where no box can be shown (no display), the text goes to the standard
+// error output instead, and the answer is 0.
 int AfxMessageBox(const std::wstring& text, UINT type = MB_OK);

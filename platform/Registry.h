@@ -50,6 +50,8 @@ public:
 
     // Opens an existing key below root.
     LONG Open(HKEY root, const std::wstring& path, KeyAccess access);
+    // Opens an existing key below an open one: the registry walks from there,
+    // not from the root again.
     LONG Open(const CRegKey& parent, const std::wstring& path, KeyAccess access);
     // Opens a key below root for writing, creating it and any missing key
     // above it; the right to create is the parent's, checked by the registry.

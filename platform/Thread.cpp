@@ -2,6 +2,8 @@
 
 #include "platform/Handle.h"
 
+#include <optional>
+
 namespace {
 
 // A work that fails (out of memory) ends its thread with exit code 1, not the
@@ -49,6 +51,32 @@ DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs)
 DWORD WaitHandlingTimers(HANDLE object, DWORD timeoutMs)
 {
     return WaitHandling(object, timeoutMs, true);
+}
+
+bool RunWaitingForWorker(const std::function<void()>& work)
+{
+    bool done = false;
+    const auto run = [&work, &done] {
+        try {
+            work();
+            done = true;
+        } catch (...) {
+        }
+    };
+    // The event is set however the work ends, or this thread would wait for
+    // it without end.
+    const CHandle ended(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::optional<CJoinedThread> worker;
+    if (ended)
+        worker.emplace([&run, &ended] {
+            run();
+            ::SetEvent(ended.Get());
+        });
+    if (worker && worker->Started())
+        WaitHandlingTimers(ended.Get(), INFINITE);
+    else
+        run();
+    return done;
 }
 
 CJoinedThread::CJoinedThread(std::function<void()> work)

@@ -20,6 +20,12 @@ DWORD WaitHandlingSentMessages(HANDLE object, DWORD timeoutMs);
 // message is handled: no input reaches a window while it waits.
 DWORD WaitHandlingTimers(HANDLE object, DWORD timeoutMs);
 
+// Runs work on a thread of its own and waits here until it has ended; this
+// thread meanwhile handles the messages sent to it and its timers (the wait
+// cursor's picture among them) but takes no input. Without a thread, work runs
+// here. False when work failed (threw): it went as far as it got.
+bool RunWaitingForWorker(const std::function<void()>& work);
+
 // A thread that runs one function and is waited for: the destructor returns
 // once the function has ended, handling the messages sent to the waiting
 // thread meanwhile. It starts at once, at normal priority with the default

@@ -1,0 +1,53 @@
+#include "app/ShortcutSwitch.h"
+
+#include "app/SwitcherApp.h"
+#include "engine/ProfileLock.h"
+#include "platform/MessageBox.h"
+#include "platform/Thread.h"
+#include "platform/WinApp.h"
+
+// The wait cursor is begun on this thread, which opens the picture and lets
+// its timer come due while it waits for the worker; a profile that could not
+// be read is not switched to.
+int SwitchWithoutWindow(StartMode mode)
+{
+    const int index = mode - 1;
+    const StoreRead read = LoadBarProfiles();
+    SwitchOutcome outcome;
+    if (read.Read(index)) {
+        CWinApp* const app = AfxGetApp();
+        if (app)
+            app->OpenWaitIndicator();
+        {
+            const CWaitCursor wait;
+            if (!RunWaitingForWorker([&outcome, index] { outcome = SwitchExclusively(index); }))
+                outcome = FailedSwitch();
+        }
+        if (app)
+            app->CloseWaitIndicator();
+    }
+    ClearBarProfiles();
+    TellSwitchOutcome(outcome, read, index);
+    return SwitchExitCode(outcome);
+}
+
+void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index)
+{
+    if (outcome.failed)
+        AfxMessageBox(kSwitchFailedText, MB_OK);
+    else if (!outcome.ran)
+        AfxMessageBox(read.Read(index) ? std::wstring(kProfilesBusyText)
+                                       : StoreReadText(read, index),
+                      MB_OK);
+    else if (!outcome.refused.empty())
+        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
+}
+
+int SwitchExitCode(const SwitchOutcome& outcome)
+{
+    if (outcome.failed)
+        return kExitPartlySwitched;
+    if (!outcome.ran)
+        return kExitNotSwitched;
+    return outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
+}

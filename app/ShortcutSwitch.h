@@ -1,0 +1,20 @@
+#pragma once
+// The switch of a start mode 1..3, a shortcut's tap: the program's most
+// frequent use. It needs no window of its own: the profiles are read, the
+// switch runs under the lock on a worker thread, and this thread shows the
+// wait cursor's picture when the switch lasts; what the user must hear of
+// the outcome is the same as after a tap on the bar.
+
+#include "app/StartMode.h"
+#include "engine/ProfileStore.h"
+#include "engine/TodayItems.h"
+
+// Switches to the profile that mode names (1..3) and answers the program's
+// exit code (SwitcherApp.h).
+int SwitchWithoutWindow(StartMode mode);
+
+// Tells the user, where the switch to profile index did not run or some
+// items refused it, what became of it: read is what the profiles' read came to.
+void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index);
+// The exit code of a switch that came to outcome.
+int SwitchExitCode(const SwitchOutcome& outcome);
