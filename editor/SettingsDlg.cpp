@@ -147,14 +147,6 @@ BOOL CSettingsDlg::OnInitDialog()
     m_itemList.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     LayoutControls();
 
-    // The list sorts each row into its place, its check box unchecked. With
-    // its drawing held off it does not scroll and redraw for every row.
-    BuildItemCatalogue();
-    m_itemList.SetRedraw(FALSE);
-    for (const size_t i : ListInsertionOrder(g_itemCatalogue))
-        m_itemList.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0,
-                              0, 0, 0);
-    m_itemList.SetRedraw(TRUE);
     // Profiles that could not be read would be shown, and saved, as empty.
     const StoreRead read = LoadEditProfiles(m_seen);
     TellNote(read);
@@ -164,10 +156,22 @@ BOOL CSettingsDlg::OnInitDialog()
         return TRUE;
     }
 
+    // One pass over the items gives the rows and the profile that is on. The
+    // list sorts each row into its place, its check box unchecked. With its
+    // drawing held off it does not scroll and redraw for every row.
+    const std::vector<TodayItem> items =
+        ReadTodayItems(kItemOffered | ActiveProfileFacts(g_editProfiles));
+    BuildItemCatalogue(items);
+    m_itemList.SetRedraw(FALSE);
+    for (const size_t i : ListInsertionOrder(g_itemCatalogue))
+        m_itemList.InsertItem(LVIF_TEXT | LVIF_STATE, static_cast<int>(i), g_itemCatalogue[i], 0,
+                              0, 0, 0);
+    m_itemList.SetRedraw(TRUE);
+
     // It opens on the profile that is on, as the bar marks it, or on
     // profile 1. Setting the selection sends no CBN_SELCHANGE, so the
     // profile is shown here.
-    m_activeProfile = FindActiveProfile(g_editProfiles);
+    m_activeProfile = FindActiveProfile(g_editProfiles, items);
     m_profileCombo.SetCurSel(IsProfileIndex(m_activeProfile) ? m_activeProfile : 0);
     ApplyChecks();
     m_savedProfiles = g_editProfiles;

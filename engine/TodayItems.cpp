@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -58,23 +57,16 @@ std::wstring ItemKeyPath(const TodayItemName& name)
 ProfileList ReadItemNames()
 {
     ProfileList names;
-    CRegKey items;
-    if (items.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey, KeyAccess::Read) != ERROR_SUCCESS)
-        return names;
-    std::wstring name;
-    for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
-        names.push_back(name);
-        NoteLockProgress();
-    }
+    for (TodayItem& item : ReadTodayItems(0))
+        names.push_back(std::move(item.name));
     return names;
 }
 
-// An item is offered when it names no library, or when its library exists.
-// A library named without a folder lives in \Windows\.
-bool IsOffered(const TodayItemName& name)
+// An item is offered when it is not excluded and names no library, or when
+// its library exists. A library named without a folder lives in \Windows\.
+bool IsOffered(const TodayItemName& name, const CRegKey& item)
 {
-    CRegKey item;
-    if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
+    if (IsExcluded(name))
         return false;
     std::wstring library;
     if (!ReadStringValue(item, L"Dll", library))
@@ -106,11 +98,6 @@ std::optional<bool> ReadEnabled(const TodayItemName& name)
     DWORD bytes = sizeof value;
     return item.QueryValue(L"Enabled", &value, bytes) == ERROR_SUCCESS && bytes == sizeof value &&
            value == 1;
-}
-
-bool IsEnabled(const TodayItemName& name)
-{
-    return ReadEnabled(name).value_or(false);
 }
 
 // What a write to an item came to.
@@ -159,34 +146,33 @@ bool Names(const ProfileList& sortedNames, const TodayItemName& item)
     return std::ranges::binary_search(sortedNames, item, NameLess{});
 }
 
-// Each item's "Order", by name.
-using ItemOrders = std::map<TodayItemName, std::optional<DWORD>, NameLess>;
-
-ItemOrders ReadItemOrders(const ProfileList& items)
+const TodayItemName& NameOf(const TodayItem* item)
 {
-    ItemOrders orders;
-    for (const TodayItemName& name : items) {
-        CRegKey item;
-        if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) == ERROR_SUCCESS)
-            orders[name] = ReadDword(item, L"Order");
-    }
-    return orders;
+    return item->name;
 }
 
 // Whether a switch to the profile would leave every "Order" as it is: the
 // items that it names and that exist hold 0, 1, 2, ... at their first
 // names, in its order.
-bool HoldsItsOrder(const ProfileList& profile, const ItemOrders& orders)
+bool HoldsItsOrder(const ProfileList& profile, const std::vector<TodayItem>& items)
 {
-    std::set<TodayItemName, NameLess> placed;
+    std::vector<const TodayItem*> byName;
+    for (const TodayItem& item : items)
+        if (item.readable)
+            byName.push_back(&item);
+    std::ranges::sort(byName, NameLess{}, NameOf);
+    std::vector<bool> placed(byName.size());
     DWORD next = 0;
     for (const TodayItemName& name : profile) {
-        const auto item = orders.find(name);
-        if (!IsItemName(name) || item == orders.end() || placed.contains(name))
+        const auto item = std::ranges::lower_bound(byName, name, NameLess{}, NameOf);
+        if (!IsItemName(name) || item == byName.end() || CompareNames((*item)->name, name) != 0)
             continue;
-        if (item->second != next)
+        const auto at = static_cast<size_t>(item - byName.begin());
+        if (placed[at])
+            continue;
+        if ((*item)->order != next)
             return false;
-        placed.insert(name);
+        placed[at] = true;
         ++next;
     }
     return true;
@@ -321,21 +307,28 @@ int FindActiveProfile()
 
 int FindActiveProfile(const ProfileSet& profiles)
 {
-    const ProfileList items = ReadItemNames();
-    std::vector<bool> enabled;
-    for (const TodayItemName& item : items)
-        enabled.push_back(IsEnabled(item));
+    return FindActiveProfile(profiles, ReadTodayItems(ActiveProfileFacts(profiles)));
+}
+
+unsigned ActiveProfileFacts(const ProfileSet& profiles)
+{
     const bool anyOrder = std::ranges::any_of(
         profiles, [](const ProfileList& profile) { return profile.keepsOrder; });
-    const ItemOrders orders = anyOrder ? ReadItemOrders(items) : ItemOrders{};
+    return anyOrder ? kItemEnabled | kItemOrder : kItemEnabled;
+}
+
+// An item whose key cannot be read counts as not enabled, and as not there
+// for the order.
+int FindActiveProfile(const ProfileSet& profiles, const std::vector<TodayItem>& items)
+{
     int active = -1;
     for (int index = 0; index < kProfileCount; ++index) {
         const ProfileList& profile = profiles[index];
         const ProfileList names = SortedNames(profile);
-        bool matches = true;
-        for (size_t at = 0; at < items.size() && matches; ++at)
-            matches = Names(names, items[at]) == enabled[at];
-        if (!matches || (profile.keepsOrder && !HoldsItsOrder(profile, orders)))
+        const bool matches = std::ranges::all_of(items, [&names](const TodayItem& item) {
+            return Names(names, item.name) == item.enabled;
+        });
+        if (!matches || (profile.keepsOrder && !HoldsItsOrder(profile, items)))
             continue;
         if (profile.keepsOrder)
             return index;
@@ -349,18 +342,10 @@ int FindActiveProfile(const ProfileSet& profiles)
 // those without one, and names (CompareNames) between equals.
 ProfileList ShownTodayItems()
 {
-    struct Shown {
-        TodayItemName name;
-        std::optional<DWORD> order;
-    };
-    std::vector<Shown> shown;
-    for (const TodayItemName& name : ReadItemNames()) {
-        CRegKey item;
-        if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) == ERROR_SUCCESS &&
-            ReadDword(item, L"Enabled") == 1u)
-            shown.push_back({name, ReadDword(item, L"Order")});
-    }
-    std::ranges::stable_sort(shown, [](const Shown& a, const Shown& b) {
+    std::vector<TodayItem> shown = ReadTodayItems(kItemEnabled | kItemOrder);
+    std::erase_if(shown, [](const TodayItem& item) { return !item.enabled; });
+    // No two items have names that compare equal: the order is total.
+    std::ranges::sort(shown, [](const TodayItem& a, const TodayItem& b) {
         if (a.order.has_value() != b.order.has_value())
             return a.order.has_value();
         if (a.order != b.order)
@@ -368,7 +353,7 @@ ProfileList ShownTodayItems()
         return CompareNames(a.name, b.name) < 0;
     });
     ProfileList names;
-    for (Shown& item : shown)
+    for (TodayItem& item : shown)
         names.push_back(std::move(item.name));
     return names;
 }
@@ -384,11 +369,35 @@ void RefreshTodayScreen()
 
 void BuildItemCatalogue()
 {
-    ProfileList candidates = ReadItemNames();
-    std::erase_if(candidates, IsExcluded);
-    for (const TodayItemName& name : candidates)
-        if (IsOffered(name))
-            g_itemCatalogue.push_back(name);
+    BuildItemCatalogue(ReadTodayItems(kItemOffered));
+}
+
+void BuildItemCatalogue(const std::vector<TodayItem>& items)
+{
+    for (const TodayItem& item : items)
+        if (item.offered)
+            g_itemCatalogue.push_back(item.name);
+}
+
+// The item keys are opened below the open Items key, during its enumeration:
+// reading changes nothing that the enumeration walks.
+std::vector<TodayItem> ReadTodayItems(unsigned facts)
+{
+    std::vector<TodayItem> items;
+    CRegKey list;
+    if (list.Open(HKEY_LOCAL_MACHINE, kTodayItemsKey, KeyAccess::Read) != ERROR_SUCCESS)
+        return items;
+    TodayItem item;
+    for (DWORD index = 0; list.EnumSubkey(index, item.name) == ERROR_SUCCESS; ++index) {
+        NoteLockProgress();
+        CRegKey key;
+        item.readable = facts != 0 && key.Open(list, item.name, KeyAccess::Read) == ERROR_SUCCESS;
+        item.enabled = item.readable && (facts & kItemEnabled) && ReadDword(key, L"Enabled") == 1u;
+        item.order = item.readable && (facts & kItemOrder) ? ReadDword(key, L"Order") : std::nullopt;
+        item.offered = item.readable && (facts & kItemOffered) && IsOffered(item.name, key);
+        items.push_back(item);
+    }
+    return items;
 }
 
 // The first-file search takes a path holding a wildcard as a pattern and

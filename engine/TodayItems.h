@@ -8,6 +8,7 @@
 
 #include "engine/Profiles.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,33 @@ std::wstring NameAsShown(const TodayItemName& name);
 std::wstring RefusedItemsText(const std::vector<TodayItemName>& items);
 // What the user is told of a switch that stopped part-way.
 extern const wchar_t kSwitchFailedText[];
+// What a start reads of one Today item, in one open of its key below the
+// open Items key.
+struct TodayItem {
+    TodayItemName name;
+    // Its key could be opened: what was asked of it below was read.
+    bool readable = false;
+    // "Enabled" holds the DWORD 1: the Today screen shows it.
+    bool enabled = false;
+    // Its "Order", when it holds four bytes.
+    std::optional<unsigned long> order;
+    // The editor offers it: not excluded, and with its library present or
+    // none named.
+    bool offered = false;
+};
+// What to read of each item, beside its name.
+enum TodayItemFacts : unsigned {
+    kItemEnabled = 1,
+    kItemOrder = 2,
+    kItemOffered = 4,
+};
+// Every item of the Items key in the order of its enumeration, with the
+// facts asked for; none when the Items key cannot be opened. One enumeration,
+// and one open of each item's key (none when only the names are asked for).
+std::vector<TodayItem> ReadTodayItems(unsigned facts);
+// The facts that FindActiveProfile needs of the items for these profiles.
+unsigned ActiveProfileFacts(const ProfileSet& profiles);
+
 // The bar's profile (0..2) whose switch would leave exactly the enabled
 // items enabled: the installed items that it names (by CompareNames) are
 // those whose "Enabled" is 1. The first such profile, or -1 when none is.
@@ -84,6 +112,8 @@ extern const wchar_t kSwitchFailedText[];
 int FindActiveProfile();
 // The same among the given profiles.
 int FindActiveProfile(const ProfileSet& profiles);
+// The same over items read with at least ActiveProfileFacts(profiles).
+int FindActiveProfile(const ProfileSet& profiles, const std::vector<TodayItem>& items);
 // The items that the Today screen shows now (their "Enabled" is 1), in the
 // order it shows them: by their "Order" values, items without one after
 // those with one, then by name.
@@ -96,6 +126,8 @@ void RefreshTodayScreen();
 // Appends to g_itemCatalogue, in enumeration order, every item that the
 // editor offers: not excluded, and with its library present or none named.
 void BuildItemCatalogue();
+// The same from items read with kItemOffered.
+void BuildItemCatalogue(const std::vector<TodayItem>& items);
 // True when a file or folder exists at path; a path that holds `*` or `?`
 // names none.
 bool FileExists(const std::wstring& path);
