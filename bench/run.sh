@@ -7,8 +7,8 @@
 # display driver, and on the X11 driver under Xvfb, the display that a
 # shortcut starts pivora.exe on. A benchmark that misses its target, or
 # fails, does not stop the others. The run ends with one table of every
-# benchmark's results; its exit code is 0 when every target is met. The
-# installed sizes have a command of their own, bench/sizes.sh.
+# benchmark's results, the installed sizes (bench/sizes.sh) among them; its
+# exit code is 0 when every target is met.
 set -u
 usage() { echo "usage: bench/run.sh BUILD  (a build folder of Pivora's, with CMakeCache.txt)" >&2; exit 2; }
 [ $# -eq 1 ] && [ -f "$1/CMakeCache.txt" ] || usage
@@ -59,6 +59,10 @@ run bar null "$build/bench/app/bar_bench.exe"
 run settings null "$build/bench/editor/settings_bench.exe"
 run settings-start null "$build/bench/editor/settings_start_bench.exe"
 run save-shortcut null "$build/bench/shortcuts/save_shortcut_bench.exe"
+echo "== sizes"
+"$root/bench/sizes.sh" "$build" | tee "$prefixes/sizes.out"
+sed -n 's/^\(x[0-9]*\/pivora\.exe\): \([0-9]*\) bytes, \([0-9.]*\)x of \([0-9]*\) bytes.*/sizes|\1, \2 of \4 bytes|\3|1/p' \
+    "$prefixes/sizes.out" >>"$results"
 
 echo
 awk -F'|' '

@@ -1,5 +1,7 @@
 #include "editor/ProfileEdits.h"
 
+#include "engine/StableOrder.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -68,12 +70,9 @@ ProfileList CommittedInOrder(const ProfileList& rows, const std::vector<bool>& c
 // and each goes above the others.
 std::vector<size_t> ListInsertionOrder(const ProfileList& rows)
 {
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&rows](size_t a, size_t b) {
-        return ::lstrcmpW(rows[a].c_str(), rows[b].c_str()) > 0;
+    return StableOrderOf(rows, [](const TodayItemName& a, const TodayItemName& b) {
+        return ::lstrcmpW(a.c_str(), b.c_str()) > 0;
     });
-    return order;
 }
 
 std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile)

@@ -1,6 +1,7 @@
 #include "engine/TodayItems.h"
 
 #include "engine/ProfileLock.h"
+#include "engine/StableOrder.h"
 #include "platform/Broadcast.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <set>
 #include <vector>
 
 const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
@@ -146,33 +146,51 @@ bool Names(const ProfileList& sortedNames, const TodayItemName& item)
     return std::ranges::binary_search(sortedNames, item, NameLess{});
 }
 
-const TodayItemName& NameOf(const TodayItem* item)
-{
-    return item->name;
-}
+// Tells the first meeting of each of a list's names (by CompareNames) from
+// the later ones.
+class FirstMeetings {
+public:
+    explicit FirstMeetings(const ProfileList& names)
+        : m_names(SortedNames(names)), m_met(m_names.size())
+    {
+    }
+    // True the first time name is met; a name the list does not hold is
+    // never met.
+    bool Meet(const TodayItemName& name)
+    {
+        const auto at = std::ranges::lower_bound(m_names, name, NameLess{});
+        if (at == m_names.end() || CompareNames(*at, name) != 0)
+            return false;
+        const auto index = static_cast<size_t>(at - m_names.begin());
+        const bool first = !m_met[index];
+        m_met[index] = true;
+        return first;
+    }
+
+private:
+    ProfileList m_names;
+    std::vector<bool> m_met;
+};
 
 // Whether a switch to the profile would leave every "Order" as it is: the
 // items that it names and that exist hold 0, 1, 2, ... at their first
 // names, in its order.
 bool HoldsItsOrder(const ProfileList& profile, const std::vector<TodayItem>& items)
 {
-    std::vector<const TodayItem*> byName;
+    std::vector<TodayItem> byName;
     for (const TodayItem& item : items)
         if (item.readable)
-            byName.push_back(&item);
-    std::ranges::sort(byName, NameLess{}, NameOf);
-    std::vector<bool> placed(byName.size());
+            byName.push_back(item);
+    StableSort(byName, [](const TodayItem& a, const TodayItem& b) { return NameLess{}(a.name, b.name); });
+    FirstMeetings placed(profile);
     DWORD next = 0;
     for (const TodayItemName& name : profile) {
-        const auto item = std::ranges::lower_bound(byName, name, NameLess{}, NameOf);
-        if (!IsItemName(name) || item == byName.end() || CompareNames((*item)->name, name) != 0)
+        const auto item = std::ranges::lower_bound(byName, name, NameLess{}, &TodayItem::name);
+        if (!IsItemName(name) || item == byName.end() || CompareNames(item->name, name) != 0 ||
+            !placed.Meet(name))
             continue;
-        const auto at = static_cast<size_t>(item - byName.begin());
-        if (placed[at])
-            continue;
-        if ((*item)->order != next)
+        if (item->order != next)
             return false;
-        placed[at] = true;
         ++next;
     }
     return true;
@@ -186,10 +204,10 @@ std::vector<TodayItemName> ItemsNotAsProfiled(const std::vector<TodayItemName>& 
                                               const ProfileList& profile)
 {
     const ProfileList named = SortedNames(profile);
-    std::set<TodayItemName, NameLess> seen;
+    FirstMeetings seen(refused);
     std::vector<TodayItemName> unchanged;
     for (const TodayItemName& item : refused)
-        if (seen.insert(item).second && ReadEnabled(item) != Names(named, item))
+        if (seen.Meet(item) && ReadEnabled(item) != Names(named, item))
             unchanged.push_back(item);
     return unchanged;
 }
@@ -223,12 +241,12 @@ std::vector<TodayItemName> EnableProfileItems(int index)
 std::vector<TodayItemName> EnableItemsOf(const ProfileList& profile)
 {
     std::vector<TodayItemName> refused;
-    std::set<TodayItemName, NameLess> ordered;
+    FirstMeetings ordered(profile.keepsOrder ? profile : ProfileList{});
     DWORD order = 0;
     for (const TodayItemName& name : profile) {
         // An item's first name is its place, whatever the write came to: a
         // name that names no item, or one that refused, names none later.
-        const bool first = profile.keepsOrder && ordered.insert(name).second;
+        const bool first = profile.keepsOrder && ordered.Meet(name);
         const ItemWrite write = WriteTodayItem(name, true, first ? &order : nullptr);
         if (write == ItemWrite::Refused)
             refused.push_back(name);
@@ -344,8 +362,7 @@ ProfileList ShownTodayItems()
 {
     std::vector<TodayItem> shown = ReadTodayItems(kItemEnabled | kItemOrder);
     std::erase_if(shown, [](const TodayItem& item) { return !item.enabled; });
-    // No two items have names that compare equal: the order is total.
-    std::ranges::sort(shown, [](const TodayItem& a, const TodayItem& b) {
+    StableSort(shown, [](const TodayItem& a, const TodayItem& b) {
         if (a.order.has_value() != b.order.has_value())
             return a.order.has_value();
         if (a.order != b.order)

@@ -4,9 +4,9 @@
 #include "platform/Handle.h"
 #include "platform/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
-#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -265,13 +265,16 @@ std::vector<std::vector<HWND>> TopLevelWindowsByThread(size_t& count)
     const std::vector<HWND>& windows = collection.windows;
     count = windows.size();
     std::vector<std::vector<HWND>> groups;
-    // An ordered map: the program has the runtime's tree already, not its hash table.
-    std::map<DWORD, size_t> groupOfThread;
+    // Each thread's group, sorted by thread.
+    std::vector<std::pair<DWORD, size_t>> groupOfThread;
     for (const HWND window : windows) {
         const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
-        const auto [found, added] = groupOfThread.try_emplace(thread, groups.size());
-        if (added)
+        auto found = std::lower_bound(groupOfThread.begin(), groupOfThread.end(),
+                                      std::pair<DWORD, size_t>(thread, 0));
+        if (found == groupOfThread.end() || found->first != thread) {
+            found = groupOfThread.insert(found, {thread, groups.size()});
             groups.emplace_back();
+        }
         groups[found->second].push_back(window);
     }
     return groups;

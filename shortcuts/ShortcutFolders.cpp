@@ -1,14 +1,14 @@
 #include "shortcuts/ShortcutFolders.h"
 
 #include "engine/Profiles.h"
+#include "engine/StableOrder.h"
 #include "platform/Files.h"
 
 #include <shlobj.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <tuple>
+#include <utility>
 
 bool ListFolder(const std::wstring& pattern, const FolderVisitor& visit)
 {
@@ -39,7 +39,7 @@ std::wstring RelativeFolderPath(const std::wstring& path, const std::wstring& pr
 
 void SortFolderPaths(std::vector<std::wstring>& paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const std::wstring& a, const std::wstring& b) {
+    StableSort(paths, [](const std::wstring& a, const std::wstring& b) {
         return CompareNames(a, b) < 0;
     });
 }
@@ -101,7 +101,7 @@ public:
                 if (depth == kMaxFolderDepth)
                     m_bounded.push_back(std::move(folder));
                 else if (folder.link)
-                    m_links[depth].push_back(std::move(folder));
+                    LinksAt(depth).push_back(std::move(folder));
                 else {
                     m_enteredPaths.push_back(folder.path);
                     level.push_back(std::move(folder));
@@ -111,17 +111,17 @@ public:
         if (!m_links.empty()) {
             for (const std::wstring& entered : m_enteredPaths)
                 if (const std::optional<FileIdentity> identity = m_identify(entered))
-                    m_entered.insert(*identity);
+                    Enter(*identity);
             m_enteredPaths.clear();
         }
         // The links' folders, level by level, each level's in the order of
         // their entries, so that of two paths to one folder the first in
         // that order is the one entered.
-        while (!m_links.empty()) {
-            const int depth = m_links.begin()->first;
-            std::vector<MetFolder> met = std::move(m_links.begin()->second);
-            m_links.erase(m_links.begin());
-            std::stable_sort(met.begin(), met.end(), EntriesBefore);
+        for (int depth = 1; depth < static_cast<int>(m_links.size()); ++depth) {
+            std::vector<MetFolder> met = std::exchange(m_links[static_cast<size_t>(depth)], {});
+            if (met.empty())
+                continue;
+            StableSort(met, EntriesBefore);
             level.clear();
             for (MetFolder& folder : met)
                 if (FirstEntry(folder.path))
@@ -133,7 +133,7 @@ public:
                 if (depth + 1 == kMaxFolderDepth)
                     m_bounded.push_back(std::move(folder));
                 else
-                    m_links[depth + 1].push_back(std::move(folder));
+                    LinksAt(depth + 1).push_back(std::move(folder));
             }
         }
         // The folders at the depth bound are listed and not entered.
@@ -157,7 +157,26 @@ private:
     bool FirstEntry(const std::wstring& path)
     {
         const std::optional<FileIdentity> identity = m_identify(path);
-        return !identity || m_entered.insert(*identity).second;
+        return !identity || Enter(*identity);
+    }
+
+    // Notes a folder entered; false when it was entered before.
+    bool Enter(const FileIdentity& identity)
+    {
+        const auto at = std::lower_bound(m_entered.begin(), m_entered.end(), identity, IdentityOrder{});
+        if (at != m_entered.end() && !IdentityOrder{}(identity, *at))
+            return false;
+        m_entered.insert(at, identity);
+        return true;
+    }
+
+    // The links met at depth, still to enter.
+    std::vector<MetFolder>& LinksAt(int depth)
+    {
+        const auto at = static_cast<size_t>(depth);
+        if (m_links.size() <= at)
+            m_links.resize(at + 1);
+        return m_links[at];
     }
 
     // The folders in the folders of level. They are listed in the order of
@@ -165,7 +184,7 @@ private:
     // folders still to list could only add entries behind those.
     std::vector<MetFolder> ListLevel(std::vector<MetFolder>& level) const
     {
-        std::stable_sort(level.begin(), level.end(), EntriesBefore);
+        StableSort(level, EntriesBefore);
         const size_t room = Room();
         std::vector<MetFolder> found;
         for (size_t at = 0; at < level.size(); ++at) {
@@ -197,7 +216,7 @@ private:
         const size_t room = Room();
         const bool fits = found.size() <= room;
         if (!fits) {
-            std::stable_sort(found.begin(), found.end(), [](const MetFolder& a, const MetFolder& b) {
+            StableSort(found, [](const MetFolder& a, const MetFolder& b) {
                 return CompareNames(a.relative, b.relative) < 0;
             });
             found.resize(room);
@@ -212,10 +231,12 @@ private:
     const FolderIdentityLookup& m_identify;
     std::vector<std::wstring>& m_subfolders;
     // The links met, and the folders found below them, by their level.
-    std::map<int, std::vector<MetFolder>> m_links;
+    // By depth: the links met there, still to enter.
+    std::vector<std::vector<MetFolder>> m_links;
     std::vector<MetFolder> m_bounded;
     std::vector<std::wstring> m_enteredPaths;
-    std::set<FileIdentity, IdentityOrder> m_entered;
+    // Sorted in IdentityOrder.
+    std::vector<FileIdentity> m_entered;
 };
 
 } // namespace

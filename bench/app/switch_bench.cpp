@@ -6,9 +6,10 @@
 // "reg add" process per item, the switch a user would script by hand. They
 // take turns within each repetition, starting with a different one each time
 // (reg.exe, with its thousand processes, only in some of them); the medians
-// and their ratios are printed. Targets: pivora.exe at most 1.15 times the
-// dialog floor on both devices, and at most 1.15 times the bare calls at 1000
-// items. The exit code is 0 when every target is met.
+// and their ratios are printed. Target: pivora.exe at most 1.15 times the
+// bare calls on both devices; pivora.exe makes no window for a switch, and
+// the dialog floor is printed for comparison only. The exit code is 0 when
+// every target is met.
 //
 // It writes the real Today items and profile store of its prefix, and deletes
 // both when it ends: run it in a prefix of its own (bench/run.sh does).
@@ -190,15 +191,10 @@ bool Measure(const std::wstring& pivoraExe, int count, int repetitions, int regE
                     failedStarts);
     std::fflush(stdout);
     const std::string items = ", " + std::to_string(count) + " items";
-    bool met = ReportResult(("pivora.exe -p2 / dialog floor" + items).c_str(),
-                            pivoraMs / dialogMs, 1.15);
-    // The bare calls are a target at 1000 items only: at 10, the first
-    // window alone costs about as much as the switch.
-    const double bareTarget = count >= 1000 ? 1.15 : 0;
-    met = ReportResult(("pivora.exe -p2 / bare calls" + items).c_str(), pivoraMs / bareMs,
-                       bareTarget) &&
-          met;
-    return met;
+    // A switch makes no window: the dialog floor only shows what one would
+    // cost, and the bare calls are the target.
+    ReportResult(("pivora.exe -p2 / dialog floor" + items).c_str(), pivoraMs / dialogMs, 0);
+    return ReportResult(("pivora.exe -p2 / bare calls" + items).c_str(), pivoraMs / bareMs, 1.15);
 }
 
 } // namespace

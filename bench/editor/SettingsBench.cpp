@@ -1,6 +1,7 @@
 // settings_bench.exe: the Settings dialog made ready with 1,000 and 10,000
 // offered Today items and three profiles that each name every item, beside
-// its floor in the same run: the same registry reads made by bare calls, a
+// its floor in the same run: the same registry reads made by bare calls
+// (each item's "Dll" and "Enabled" in one open of its key), a
 // list of the dialog's styles filled the fastest way that the list view
 // allows (FastestList.h), with the rows of profile 1 checked. The two take
 // turns, and their medians are compared. Targets: the dialog at most 1.15
@@ -69,7 +70,8 @@ Ready SettingsReady()
 Ready Floor()
 {
     const Clock::time_point start = Clock::now();
-    std::vector<std::wstring> rows = BareCatalogue();
+    std::vector<std::wstring> enabled;
+    std::vector<std::wstring> rows = BareCatalogue(enabled);
     std::vector<std::wstring> profiles[3];
     for (int number = 1; number <= 3; ++number)
         profiles[number - 1] = BareProfile(number);

@@ -1,7 +1,8 @@
 // bare_settings.exe: the least a program does to show what the Settings
 // dialog shows, the reference that "pivora.exe -p0" is held against: the
 // registry reads that Settings needs, by bare calls (every Today item, its
-// "Dll" and the library's file, and all three stored profiles), then the
+// "Dll" and the library's file and its "Enabled", in one open of its key,
+// and all three stored profiles), then the
 // fastest fill of a sorted check-box list (FastestList.h) with profile 1's
 // rows checked, in a window titled "Settings" over the work area. The window
 // is shown once every row is there, and the program ends when it is closed.
@@ -33,7 +34,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    std::vector<std::wstring> rows = BareCatalogue();
+    std::vector<std::wstring> enabled;
+    std::vector<std::wstring> rows = BareCatalogue(enabled);
     std::vector<std::wstring> profiles[3];
     for (int number = 1; number <= 3; ++number)
         profiles[number - 1] = BareProfile(number);

@@ -78,6 +78,64 @@ std::vector<std::wstring> InstallItems(int count)
     return profile;
 }
 
+// Three profiles of count names each; the names of one version are none of
+// the other's, so that a save of either over the other changes every value.
+ProfileSet SavedProfiles(int count, int version)
+{
+    ProfileSet profiles;
+    for (int index = 0; index < kProfileCount; ++index)
+        for (int number = 0; number < count; ++number)
+            profiles[static_cast<size_t>(index)].push_back(
+                L"Item " + std::to_wstring(version) + L"-" + std::to_wstring(index + 1) + L"-" +
+                std::to_wstring(number));
+    return profiles;
+}
+
+// Settings' save of three profiles of count names that each change, beside
+// the bare writes of the same values into keys of their own; each takes its
+// turn after the other, first in even rounds and second in odd ones, each
+// writing the version that its keys do not hold. The save's note beside the
+// profiles writes what changes a second time.
+Comparison CompareSaves(int count, int rounds)
+{
+    const ProfileSet versions[] = {SavedProfiles(count, 0), SavedProfiles(count, 1)};
+    std::vector<std::wstring> bareVersions[2][kProfileCount];
+    for (int version = 0; version < 2; ++version)
+        for (int index = 0; index < kProfileCount; ++index)
+            bareVersions[version][index] = versions[version][static_cast<size_t>(index)];
+    g_editProfiles = versions[0];
+    SaveAllProfiles();
+    for (ProfileList& profile : g_editProfiles)
+        profile.clear();
+    StoreStamp seen;
+    LoadEditProfiles(seen);
+    for (int index = 0; index < kProfileCount; ++index)
+        BareWriteProfile(L"Software\\Quenlor\\Bare\\Profile" + std::to_wstring(index + 1),
+                         bareVersions[0][index]);
+    std::vector<double> engineTimes, bareTimes;
+    for (int round = 0; round < 2 * rounds; ++round) {
+        const int version = (round / 2 + 1) % 2;
+        const bool engineFirst = (round / 2) % 2 == 0;
+        if ((round % 2 == 0) == engineFirst) {
+            g_editProfiles = versions[version];
+            StoreStatus status = StoreStatus::Failed;
+            engineTimes.push_back(Milliseconds([&] { status = SaveAllProfiles(seen); }));
+            if (status != StoreStatus::Done)
+                std::printf("the save of %d names did not end as done\n", count);
+        } else {
+            bareTimes.push_back(Milliseconds([&] {
+                for (int index = 0; index < kProfileCount; ++index)
+                    BareWriteProfile(L"Software\\Quenlor\\Bare\\Profile" +
+                                         std::to_wstring(index + 1),
+                                     bareVersions[version][index]);
+            }));
+        }
+    }
+    for (ProfileList& profile : g_editProfiles)
+        profile.clear();
+    return {Median(engineTimes), Median(bareTimes)};
+}
+
 } // namespace
 
 int main()
@@ -149,6 +207,15 @@ int main()
                 g_itemCatalogue.size(), bareCatalogue.size());
     g_itemCatalogue.clear();
 
+    std::vector<std::pair<int, Comparison>> saves;
+    for (const auto& [count, rounds] : {std::pair{1000, 9}, std::pair{20000, 9}}) {
+        const Comparison result = CompareSaves(count, rounds);
+        saves.emplace_back(count, result);
+        std::printf("save of 3 x %5d names that each change: engine %9.3f  bare writes %9.3f  "
+                    "ratio %.3f (medians of %d)\n",
+                    count, result.engine, result.bare, result.engine / result.bare, rounds);
+    }
+
     bool met = true;
     for (const auto& [count, result] : switches) {
         const std::string measurement =
@@ -161,5 +228,12 @@ int main()
     met = ReportResult("engine / bare, catalogue, 1000 items", catalogue.engine / catalogue.bare,
                        kTarget) &&
           met;
+    // A save writes what changes twice: once in its note beside the profiles,
+    // once in the profiles.
+    for (const auto& [count, result] : saves) {
+        const std::string measurement =
+            "save / bare writes, 3 profiles of " + std::to_string(count) + " names";
+        met = ReportResult(measurement.c_str(), result.engine / result.bare, 2.5) && met;
+    }
     return met ? 0 : 1;
 }

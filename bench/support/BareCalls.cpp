@@ -57,7 +57,10 @@ std::vector<std::wstring> BareItemNames()
     return names;
 }
 
-std::vector<std::wstring> BareCatalogue()
+namespace {
+
+// The catalogue; with enabled, each opened item's "Enabled" is read too.
+std::vector<std::wstring> ReadCatalogue(std::vector<std::wstring>* enabled)
 {
     std::vector<std::wstring> catalogue;
     for (const std::wstring& name : BareItemNames()) {
@@ -84,11 +87,47 @@ std::vector<std::wstring> BareCatalogue()
             if (offered)
                 FindClose(search);
         }
+        if (enabled) {
+            DWORD value = 0;
+            DWORD bytes = sizeof value;
+            if (RegQueryValueExW(item, L"Enabled", nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(&value), &bytes) == ERROR_SUCCESS &&
+                bytes == sizeof value && value == 1)
+                enabled->push_back(name);
+        }
         RegCloseKey(item);
         if (offered)
             catalogue.push_back(name);
     }
     return catalogue;
+}
+
+} // namespace
+
+std::vector<std::wstring> BareCatalogue()
+{
+    return ReadCatalogue(nullptr);
+}
+
+std::vector<std::wstring> BareCatalogue(std::vector<std::wstring>& enabled)
+{
+    return ReadCatalogue(&enabled);
+}
+
+void BareWriteProfile(const std::wstring& path, const std::vector<std::wstring>& names)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, kWrite, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (size_t at = 0; at < names.size(); ++at) {
+        wchar_t value[32];
+        wsprintfW(value, L"Today%d", static_cast<int>(at + 1));
+        RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(names[at].c_str()),
+                       static_cast<DWORD>((names[at].size() + 1) * sizeof(wchar_t)));
+    }
+    RegFlushKey(key);
+    RegCloseKey(key);
 }
 
 std::vector<std::wstring> BareProfile(int number)

@@ -16,6 +16,13 @@ std::vector<std::wstring> BareProfile(int number);
 bool BareIsEnabled(const std::wstring& name);
 // Writes an item's "Enabled" value and flushes its key.
 void BareSetEnabled(const std::wstring& name, unsigned long enabled);
+// Writes names as the values Today1, Today2, ... of the key path below
+// HKEY_CURRENT_USER, creating it, and flushes it.
+void BareWriteProfile(const std::wstring& path, const std::vector<std::wstring>& names);
+// Every item's "Enabled" read in the same open as its "Dll": the names of the
+// items that the editor offers, as BareCatalogue answers them, and in enabled
+// the names of the items whose "Enabled" holds the DWORD 1.
+std::vector<std::wstring> BareCatalogue(std::vector<std::wstring>& enabled);
 // The Today screen's reload broadcast in one call of the system's, which
 // waits for one window after another. The engine sends it to every window at
 // once, with one bound for all.
