@@ -1,4 +1,5 @@
 #include "engine/Profiles.h"
+#include "engine/StableOrder.h"
 #include "engine/TodayItems.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -127,6 +129,34 @@ TEST_F(FileExistsTest, FindsFilesAndFoldersThroughDevicePaths)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileExists(c.path), c.exists) << testing::PrintToString(c.path);
+}
+
+// The one stable sort: every order that before gives, places that compare
+// equal in their own order, as std::stable_sort leaves them.
+TEST(StableOrderTest, SortsAsTheStandardStableSortDoes)
+{
+    const auto byLength = [](const std::wstring& a, const std::wstring& b) {
+        return a.size() < b.size();
+    };
+    const std::vector<std::vector<std::wstring>> cases = {
+        {},
+        {L"one"},
+        {L"ccc", L"a", L"bb", L"d", L"ee", L"f"},
+        {L"x1", L"x2", L"x3", L"x4"},
+        {L"long", L"mid", L"s", L"long2", L"mi", L"t", L"mid2"},
+    };
+    for (const std::vector<std::wstring>& items : cases) {
+        SCOPED_TRACE(testing::PrintToString(items));
+        std::vector<std::wstring> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), byLength);
+        std::vector<std::wstring> sorted = items;
+        StableSort(sorted, byLength);
+        EXPECT_EQ(sorted, expected);
+        std::vector<std::wstring> placed;
+        for (const size_t at : StableOrderOf(items, byLength))
+            placed.push_back(items[at]);
+        EXPECT_EQ(placed, expected);
+    }
 }
 
 } // namespace

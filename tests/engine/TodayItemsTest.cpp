@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -294,6 +295,63 @@ TEST_F(TodayItemsTest, TheShownItemsComeInTheTodayScreensOrder)
     EXPECT_EQ(ShownTodayItems(), (std::vector<std::wstring>{L"Calendar", L"date", L"Tasks",
                                                             L"Messaging", L"Alarms", L"Games",
                                                             L"Notes"}));
+}
+
+// One pass reads of each item exactly the facts asked for, as the Today
+// screen and the editor read them, and names every item in the order of the
+// Items key, those it cannot offer included.
+TEST_F(TodayItemsTest, OnePassReadsWhatIsAskedOfEachItem)
+{
+    InstallMixedItems();
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Calendar"), L"Order", 4);
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(kPocketMsn), L"Order", 0);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Tasks"), L"Order", L"12");
+    struct Expected {
+        bool enabled;
+        std::optional<DWORD> order;
+        bool offered;
+    };
+    const std::map<std::wstring, Expected> expected = {
+        {L"Calendar", {true, 4, true}},      {L"Tasks", {false, std::nullopt, true}},
+        {L"Date", {false, std::nullopt, true}}, {L"Inbox", {false, std::nullopt, true}},
+        {kPocketMsn, {false, 0, false}},     {kQuotedCalling, {true, std::nullopt, false}},
+        {L"Orphan", {true, std::nullopt, false}},
+    };
+    const std::vector<TodayItem> names = ReadTodayItems(0);
+    ASSERT_EQ(names.size(), kMixedItems.size());
+    for (const TodayItem& item : names) {
+        SCOPED_TRACE(testing::PrintToString(item.name));
+        EXPECT_TRUE(expected.contains(item.name));
+        EXPECT_FALSE(item.readable) << "a read of the names alone opens no item";
+        EXPECT_FALSE(item.enabled || item.order || item.offered);
+    }
+    const unsigned factSets[] = {kItemEnabled, kItemOrder, kItemOffered,
+                                 kItemEnabled | kItemOrder | kItemOffered};
+    for (const unsigned facts : factSets) {
+        SCOPED_TRACE("facts " + std::to_string(facts));
+        const std::vector<TodayItem> items = ReadTodayItems(facts);
+        ASSERT_EQ(items.size(), names.size());
+        for (size_t at = 0; at < items.size(); ++at) {
+            const TodayItem& item = items[at];
+            SCOPED_TRACE(testing::PrintToString(item.name));
+            EXPECT_EQ(item.name, names[at].name) << "the order of the Items key";
+            const Expected& read = expected.at(item.name);
+            EXPECT_TRUE(item.readable);
+            EXPECT_EQ(item.enabled, (facts & kItemEnabled) && read.enabled);
+            EXPECT_EQ(item.order, (facts & kItemOrder) ? read.order : std::nullopt);
+            EXPECT_EQ(item.offered, (facts & kItemOffered) && read.offered);
+        }
+    }
+    BuildItemCatalogue(ReadTodayItems(kItemOffered));
+    const ProfileList fromOnePass = g_itemCatalogue;
+    g_itemCatalogue.clear();
+    BuildItemCatalogue();
+    EXPECT_EQ(fromOnePass, g_itemCatalogue);
+    ProfileList offered;
+    for (const TodayItem& item : names)
+        if (expected.at(item.name).offered)
+            offered.push_back(item.name);
+    EXPECT_EQ(g_itemCatalogue, offered);
 }
 
 // A switch to the profile taken from what is shown gives the same screen.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include <windows.h>
 #include <vector>
 
 namespace {
@@ -43,6 +45,43 @@ TEST(JoinedThread, AWorkThatFailsPartWayEndsItsThreadAndTheProcessGoesOn)
         });
     }
     EXPECT_TRUE(ranWhole);
+}
+
+std::atomic<int> g_ticks{0};
+
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_ticks;
+}
+
+// The work runs on a thread of its own while the waiting thread's timers come
+// due and the messages sent to it are handled; a work that throws answers
+// false, one that ends answers true.
+TEST(JoinedThread, AWaitForAWorkerHandlesTimersAndSentMessagesMeanwhile)
+{
+    const DWORD waiting = ::GetCurrentThreadId();
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    g_ticks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, CountTick);
+    DWORD workThread = 0;
+    bool answered = false;
+    const bool ended = RunWaitingForWorker([&] {
+        workThread = ::GetCurrentThreadId();
+        DWORD_PTR result = 0;
+        answered = ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result) != 0;
+        while (g_ticks < 3)
+            ::Sleep(5);
+    });
+    ::KillTimer(nullptr, timer);
+    ::DestroyWindow(window);
+    EXPECT_TRUE(ended);
+    EXPECT_NE(workThread, waiting) << "the work ran on the waiting thread";
+    EXPECT_TRUE(answered) << "a message sent to the waiting thread was not handled";
+    EXPECT_GE(g_ticks, 3);
+
+    EXPECT_FALSE(RunWaitingForWorker([] { throw 1; }));
 }
 
 } // namespace

@@ -168,4 +168,27 @@ TEST_F(RegistryRights, ALinkIsRefusedAndDeletedAsItselfNeverGoneThrough)
     }
 }
 
+// A key opened below an open one is that key, with the rights asked for; a
+// missing one, or an open below a parent that holds no key, holds nothing.
+TEST_F(RegistryRights, AKeyOpensBelowAnOpenOne)
+{
+    CRegKey branch;
+    ASSERT_EQ(branch.Open(HKEY_CURRENT_USER, kBranch, KeyAccess::Read), ERROR_SUCCESS);
+    CRegKey key;
+    ASSERT_EQ(key.Open(branch, L"Key", KeyAccess::Write), ERROR_SUCCESS);
+    std::wstring text;
+    EXPECT_TRUE(ReadStringValue(key, L"Name", text));
+    EXPECT_EQ(text, L"text");
+    EXPECT_EQ(key.SetString(L"Written", L"below"), ERROR_SUCCESS);
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kKey, L"Written").text, L"below");
+
+    CRegKey sub;
+    EXPECT_EQ(sub.Open(key, L"Sub", KeyAccess::Read), ERROR_SUCCESS);
+    EXPECT_EQ(sub.Open(branch, L"Missing", KeyAccess::Read), ERROR_FILE_NOT_FOUND);
+    std::wstring name;
+    EXPECT_NE(sub.EnumValue(0, name), ERROR_SUCCESS);
+    const CRegKey none;
+    EXPECT_NE(sub.Open(none, L"Key", KeyAccess::Read), ERROR_SUCCESS);
+}
+
 } // namespace
