@@ -8,7 +8,7 @@ set -u
 usage() { echo "usage: bench/sizes.sh BUILD  (a build folder of Pivora's, with CMakeCache.txt)" >&2; exit 2; }
 [ $# -eq 1 ] && [ -f "$1/CMakeCache.txt" ] || usage
 build=$(cd "$1" && pwd) || usage
-installed=$(mktemp -d)
+installed=$(mktemp -d) || exit 1
 trap 'rm -rf "$installed"' EXIT
 cmake --install "$build" --prefix "$installed" >/dev/null || exit 1
 met=0

@@ -119,10 +119,10 @@ void ArrangeDevice()
 
 } // namespace
 
-// The one argument, when given, is the number of turns of each (5 unless told).
+// The one argument, when given, is the number of turns of each (9 unless told).
 int wmain(int argc, wchar_t** argv)
 {
-    const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 9;
     RegistrySandbox registry;
     ArrangeDevice();
     // The device must mark profile 3, or the bar would not have read it all.

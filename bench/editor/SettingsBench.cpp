@@ -130,7 +130,7 @@ int main()
     ::InitCommonControlsEx(&controls);
     RegistrySandbox registry;
     const Timings small = Measure(1000, 9);
-    const Timings large = Measure(10000, 5);
+    const Timings large = Measure(10000, 9);
     bool met = ReportResult("Settings ready / floor, 1000 items", small.settings / small.floor, 1.15);
     met = ReportResult("Settings ready / floor, 10000 items", large.settings / large.floor, 1.15) &&
           met;

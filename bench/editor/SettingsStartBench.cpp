@@ -135,7 +135,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring pivora = argc > 1 ? argv[1] : HostPath(PIVORA_EXE);
     try {
         const bool small = Measure(pivora, 1000, 15);
-        const bool large = Measure(pivora, 10000, 7);
+        const bool large = Measure(pivora, 10000, 9);
         RemoveSettingsDevice();
         return small && large ? 0 : 1;
     } catch (const std::exception& error) {
