@@ -8,11 +8,14 @@
 
 // The wait cursor is begun on this thread, which opens the picture and lets
 // its timer come due while it waits for the worker; a profile that could not
-// be read is not switched to.
+// be read is not switched to. A note of an unfinished save that the read set
+// aside is told once, before the switch, as the bar tells it.
 int SwitchWithoutWindow(StartMode mode)
 {
     const int index = mode - 1;
     const StoreRead read = LoadBarProfiles();
+    if (!read.note.empty())
+        AfxMessageBox(read.note, MB_OK);
     SwitchOutcome outcome;
     if (read.Read(index)) {
         CWinApp* const app = AfxGetApp();

@@ -1,11 +1,10 @@
 #include "editor/ProfileEdits.h"
 
-#include "engine/StableOrder.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -17,11 +16,9 @@ bool NameBefore(const TodayItemName& a, const TodayItemName& b)
 // The rows by name, to find a name's row (CompareNames) in one search.
 class RowIndex {
 public:
-    explicit RowIndex(const ProfileList& rows) : m_rows(rows), m_sorted(rows.size())
+    explicit RowIndex(const ProfileList& rows)
+        : m_rows(rows), m_sorted(StableOrderOf(rows, NameBefore))
     {
-        std::iota(m_sorted.begin(), m_sorted.end(), size_t{0});
-        std::ranges::sort(m_sorted,
-                          [&rows](size_t a, size_t b) { return NameBefore(rows[a], rows[b]); });
     }
 
     // The row that the name names, or rows.size() when none does.
@@ -78,10 +75,10 @@ std::vector<size_t> ListInsertionOrder(const ProfileList& rows)
 std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile)
 {
     ProfileList names = profile;
-    std::ranges::sort(names, NameBefore);
-    std::vector<bool> named;
-    for (const TodayItemName& row : rows)
-        named.push_back(std::ranges::binary_search(names, row, NameBefore));
+    StableSort(names, NameBefore);
+    std::vector<bool> named(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        named[row] = std::ranges::binary_search(names, rows[row], NameBefore);
     return named;
 }
 
@@ -99,7 +96,7 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
         if (checked[row])
             committed.push_back(rows[row]);
     ProfileList sortedRows = rows;
-    std::ranges::sort(sortedRows, NameBefore);
+    StableSort(sortedRows, NameBefore);
     for (const TodayItemName& name : held)
         if (!std::ranges::binary_search(sortedRows, name, NameBefore))
             committed.push_back(name);

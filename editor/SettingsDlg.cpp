@@ -325,9 +325,9 @@ void CSettingsDlg::CommitChecks()
 
 ProfileList CSettingsDlg::CommittedShownProfile(const ProfileList& rows) const
 {
-    std::vector<bool> checked;
+    std::vector<bool> checked(rows.size());
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        checked.push_back(m_itemList.GetCheck(row) != FALSE);
+        checked[static_cast<size_t>(row)] = m_itemList.GetCheck(row) != FALSE;
     return CommittedProfile(rows, checked, g_editProfiles[m_shownProfile]);
 }
 

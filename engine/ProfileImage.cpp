@@ -1,10 +1,12 @@
 #include "engine/ProfileImage.h"
 
 #include "engine/ProfileLock.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 bool ByName(const RegValue& a, const RegValue& b)
@@ -46,7 +48,7 @@ unsigned long long DigestOf(const ProfileImage& image)
             ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
         byName.emplace_back(std::move(name), &value);
     }
-    std::ranges::sort(byName);
+    StableSort(byName, std::less<>{});
     unsigned long long digest = 14695981039346656037ull;
     const auto mix = [&digest](const void* data, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i) {

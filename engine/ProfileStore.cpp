@@ -6,6 +6,7 @@
 #include "platform/Decimal.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
@@ -133,7 +134,7 @@ ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
     }
     for (RegValue& value : EncodeAutoSwitch(list.autoSwitch))
         target.values.push_back(std::move(value));
-    std::ranges::sort(target.values, ByName);
+    StableSort(target.values, ByName);
     return target;
 }
 
@@ -188,7 +189,7 @@ bool PutBack(int index, ProfileImage now, const ProfileImage& before)
         const LONG status = DeleteKey(HKEY_CURRENT_USER, ProfileKeyPath(index));
         return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
     }
-    std::ranges::sort(now.values, ByName);
+    StableSort(now.values, ByName);
     CRegKey key;
     return key.Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Write) ==
                ERROR_SUCCESS &&
@@ -271,7 +272,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen, unsigned guarded = 0,
     }
 
     for (ProfileImage& image : store.images)
-        std::ranges::sort(image.values, ByName);
+        StableSort(image.values, ByName);
     ProfileImages targets = store.images;
     std::array<ProfileChange, kProfileCount> changes;
     for (int index = 0; index < kProfileCount; ++index)

@@ -2,6 +2,7 @@
 
 #include "engine/ProfileLock.h"
 #include "platform/Decimal.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
@@ -75,7 +76,7 @@ std::vector<Touched> TouchedBy(const Values& held, const std::vector<std::wstrin
         touched.push_back({value.name, &value});
     for (const std::wstring& name : added)
         touched.push_back({name, nullptr});
-    std::ranges::sort(touched, TouchedLess);
+    StableSort(touched, TouchedLess);
     return touched;
 }
 
@@ -133,7 +134,7 @@ NoteRead ReadNote(Note& note)
     Values values;
     if (status != ERROR_SUCCESS || !ReadValues(key, values))
         return NoteRead::Unfit;
-    std::ranges::sort(values, ByName);
+    StableSort(values, ByName);
     const RegValue* pending = FindValue(values, kPendingValue);
     if (!pending)
         return NoteRead::Leftover;
@@ -155,7 +156,7 @@ NoteRead ReadNote(Note& note)
             added.Open(held, kAddedName, KeyAccess::Read) != ERROR_SUCCESS ||
             !ReadNames(added, note.added[index]))
             return NoteRead::Unfit;
-        std::ranges::sort(note.held[index], ByName);
+        StableSort(note.held[index], ByName);
         note.touched[index] = TouchedBy(note.held[index], note.added[index]);
         if (!Agrees(note, index))
             return NoteRead::Unfit;
@@ -176,7 +177,7 @@ ProfileImage ImageBefore(const Note& note, int index, ProfileImage now)
                   [&touched](const RegValue& value) { return Touches(touched, value.name); });
     now.values.insert(now.values.end(), held.begin(), held.end());
     now.exists = true;
-    std::ranges::sort(now.values, ByName);
+    StableSort(now.values, ByName);
     return now;
 }
 
@@ -186,7 +187,7 @@ ProfileImage ImageBefore(const Note& note, int index, ProfileImage now)
 bool Fits(const Note& note, int index, const ProfileImage& now)
 {
     Values current = now.values;
-    std::ranges::sort(current, ByName);
+    StableSort(current, ByName);
     const std::vector<Touched>& touched = note.touched[index];
     const std::vector<Digest>& check = note.check[index];
     for (size_t at = 0; at < touched.size(); ++at) {
@@ -212,7 +213,7 @@ std::vector<Digest> CheckOf(const ProfileImage& before, const ProfileChange& cha
         written.emplace_back(value.name, DigestOfValue(&value));
     for (const std::wstring& name : change.deletes)
         written.emplace_back(name, 0);
-    std::ranges::sort(written, [](const auto& a, const auto& b) {
+    StableSort(written, [](const auto& a, const auto& b) {
         return CompareNames(a.first, b.first) < 0;
     });
     std::vector<Digest> check{DigestOf(before)};

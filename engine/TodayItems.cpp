@@ -1,12 +1,12 @@
 #include "engine/TodayItems.h"
 
 #include "engine/ProfileLock.h"
-#include "engine/StableOrder.h"
 #include "platform/Broadcast.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
@@ -137,7 +137,7 @@ struct NameLess {
 
 ProfileList SortedNames(ProfileList names)
 {
-    std::ranges::sort(names, NameLess{});
+    StableSort(names, NameLess{});
     return names;
 }
 

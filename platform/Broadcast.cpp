@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <new>
 #include <optional>
@@ -57,6 +56,29 @@ struct Errand {
     // Whether the caller no longer waits for these windows: the thread was found hung.
     bool released = false;
     ULONGLONG notBefore = 0;
+};
+
+// Errands in the order they were queued, taken from the front. The places of
+// those taken are given back once the queue is empty, at the end of each
+// broadcast's sends: a queue of the runtime's deque would link some 2 KB
+// more into the program for the same.
+class ErrandQueue {
+public:
+    bool empty() const { return m_front == m_errands.size(); }
+    size_t size() const { return m_errands.size() - m_front; }
+    Errand& front() { return m_errands[m_front]; }
+    void push_back(Errand&& errand) { m_errands.push_back(std::move(errand)); }
+    void pop_front()
+    {
+        if (++m_front == m_errands.size()) {
+            m_errands.clear();
+            m_front = 0;
+        }
+    }
+
+private:
+    std::vector<Errand> m_errands;
+    size_t m_front = 0;
 };
 
 // The sends of every broadcast of the process: queues of errands that a
@@ -117,7 +139,7 @@ private:
     // next of those falls due when none is due yet, to 0 when none is left.
     std::optional<Errand> TakeDue(ULONGLONG& soonest)
     {
-        std::deque<Errand>* queue = nullptr;
+        ErrandQueue* queue = nullptr;
         if (!m_due.empty())
             queue = &m_due;
         else if (!m_retries.empty() && m_retries.front().notBefore <= ::GetTickCount64())
@@ -216,8 +238,8 @@ private:
 
     SRWLOCK m_mutex = SRWLOCK_INIT;
     CONDITION_VARIABLE m_workReady = CONDITION_VARIABLE_INIT;
-    std::deque<Errand> m_due;
-    std::deque<Errand> m_retries;
+    ErrandQueue m_due;
+    ErrandQueue m_retries;
     size_t m_senders = 0;
     size_t m_busy = 0;
     // Errands queued or being served; m_idle is set while there are none.

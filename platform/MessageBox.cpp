@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Metrics.h"
+#include "platform/StableOrder.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,7 +96,7 @@ std::vector<HWND> ButtonsOf(HWND box)
         if (::lstrcmpiW(className, L"Button") == 0)
             buttons.push_back(child);
     }
-    std::ranges::sort(buttons, {}, [box](HWND button) { return ChildRect(box, button).left; });
+    StableSort(buttons, [box](HWND a, HWND b) { return ChildRect(box, a).left < ChildRect(box, b).left; });
     return buttons;
 }
 
@@ -205,18 +206,27 @@ LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// In UTF-8, as a terminal shows it.
+// In UTF-8, as a terminal shows it, a piece at a time: a piece never ends
+// between the two halves of a character.
 void WriteToErrorOutput(const std::wstring& text)
 {
     const HANDLE output = ::GetStdHandle(STD_ERROR_HANDLE);
-    const int length = static_cast<int>(text.size());
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (!output || output == INVALID_HANDLE_VALUE || bytes <= 0)
+    if (!output || output == INVALID_HANDLE_VALUE)
         return;
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), bytes, nullptr, nullptr);
-    DWORD written = 0;
-    ::WriteFile(output, utf8.data(), static_cast<DWORD>(bytes), &written, nullptr);
+    constexpr size_t kPiece = 128;
+    char utf8[kPiece * 3];
+    for (size_t at = 0; at < text.size();) {
+        size_t length = std::min(kPiece, text.size() - at);
+        if (at + length < text.size() && IS_HIGH_SURROGATE(text[at + length - 1]))
+            --length;
+        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data() + at,
+                                                static_cast<int>(length), utf8, sizeof utf8,
+                                                nullptr, nullptr);
+        DWORD written = 0;
+        if (bytes <= 0 || !::WriteFile(output, utf8, static_cast<DWORD>(bytes), &written, nullptr))
+            return;
+        at += length;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "shortcuts/ShortcutFolders.h"
 
 #include "engine/Profiles.h"
-#include "engine/StableOrder.h"
+#include "platform/StableOrder.h"
 #include "platform/Files.h"
 
 #include <shlobj.h>

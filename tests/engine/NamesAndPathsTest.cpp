@@ -1,5 +1,5 @@
 #include "engine/Profiles.h"
-#include "engine/StableOrder.h"
+#include "platform/StableOrder.h"
 #include "engine/TodayItems.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"

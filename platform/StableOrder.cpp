@@ -1,4 +1,4 @@
-#include "engine/StableOrder.h"
+#include "platform/StableOrder.h"
 
 #include <algorithm>
 #include <numeric>

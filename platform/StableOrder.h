@@ -1,6 +1,7 @@
 #pragma once
-// Stable sorting with one copy of the sort's code in the program: each
-// std::stable_sort of a type and an order of its own links about 3 KB more.
+// Sorting with one copy of the sort's code in the program: each std::sort or
+// std::stable_sort of a type and an order of its own links 1.5 to 3 KB more.
+// Every list of the program is sorted here, stably.
 
 #include <cstddef>
 #include <utility>
@@ -33,13 +34,26 @@ std::vector<size_t> StableOrderOf(const std::vector<T>& items, const Before& bef
 }
 
 // Sorts items in the order that before gives them, equal ones in their own
-// order, as std::stable_sort does.
+// order, as std::stable_sort does. The items move in place, along each cycle
+// of the order: no second list is made.
 template <class T, class Before>
 void StableSort(std::vector<T>& items, const Before& before)
 {
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (const size_t at : StableOrderOf(items, before))
-        sorted.push_back(std::move(items[at]));
-    items = std::move(sorted);
+    // order[i] is the place of the item that goes to place i; a place that
+    // holds its item answers itself.
+    std::vector<size_t> order = StableOrderOf(items, before);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        T held = std::move(items[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at] = at;
+    }
 }
