@@ -7,6 +7,7 @@
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "platform/Gesture.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "platform/Shell.h"
@@ -14,6 +15,8 @@
 #include "res/resource.h"
 
 #include <algorithm>
+
+#include <windowsx.h>
 
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
@@ -24,6 +27,7 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
         OnCommand(0, IDC_PROFILE_BAR_PROFILE_3, &CProfileBarDlg::OnProfile3),
         OnCommand(0, IDC_PROFILE_BAR_SETTINGS, &CProfileBarDlg::OnSettings),
         OnMessage(kSwitchEndedMessage, &CProfileBarDlg::OnSwitchEnded),
+        OnMessage(kShowNameMessage, &CProfileBarDlg::OnShowName),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
         OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
         OnMessage(WM_PAINT, &CProfileBarDlg::OnPaint),
@@ -105,6 +109,23 @@ COLORREF PressedColour()
 int ProfileIcon(int index)
 {
     return CProfileBarDlg::kIconsOnScreen[static_cast<size_t>(index)];
+}
+
+// The index (0..2) of the profile whose icon this is; -1 for another icon.
+int ProfileOfIcon(int icon)
+{
+    for (int index = 0; index < kProfileCount; ++index)
+        if (ProfileIcon(index) == icon)
+            return index;
+    return -1;
+}
+
+// The name of the profile whose icon this is; empty for an unnamed one and
+// for any other icon.
+std::wstring NameOfIcon(int icon)
+{
+    const int index = ProfileOfIcon(icon);
+    return IsProfileIndex(index) ? g_barProfiles[index].name : std::wstring();
 }
 
 } // namespace
@@ -191,6 +212,31 @@ void CProfileBarDlg::FocusIcon(int icon)
     ::PostMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(icon).m_hWnd),
                    TRUE);
     RedrawMarks();
+    PostMessage(kShowNameMessage, 0, 0);
+}
+
+// Queued behind the showing, as the focus is: the name never shows before
+// the bar does, nor after a switch has hidden it.
+void CProfileBarDlg::OnShowName(WPARAM, LPARAM)
+{
+    if (IsWindowVisible() && !m_switchStarted)
+        ShowFocusedName();
+}
+
+// The focused icon's profile shows its name in a tooltip below the bar, as
+// the device's toolbars name a button; an unnamed one, or another icon, shows
+// none. The tooltip's window is made only once a name is to be shown.
+void CProfileBarDlg::ShowFocusedName()
+{
+    const std::wstring name = NameOfIcon(m_focusedIcon);
+    if (name.empty()) {
+        m_nameTip.Hide();
+        return;
+    }
+    RECT bar{}, icon{};
+    GetWindowRect(&bar);
+    GetDlgItem(m_focusedIcon).GetWindowRect(&icon);
+    m_nameTip.Show(m_hWnd, name, {icon.left, bar.top, icon.right, bar.bottom});
 }
 
 void CProfileBarDlg::MoveFocus(int step)
@@ -208,8 +254,26 @@ void CProfileBarDlg::PickIcon(int icon)
                 reinterpret_cast<LPARAM>(GetDlgItem(icon).m_hWnd));
 }
 
+// A tap and hold on a named profile's icon focuses it, and so shows its
+// name, without a switch; a tap goes on to the icon, which reports it. An
+// unnamed profile's icon, and every other, takes the stylus as it always did.
+BOOL CProfileBarDlg::OnStylusDown(const MSG& msg)
+{
+    const int icon = ::GetDlgCtrlID(msg.hwnd);
+    if (m_switchStarted || ::GetParent(msg.hwnd) != m_hWnd || NameOfIcon(icon).empty())
+        return FALSE;
+    POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    ::ClientToScreen(msg.hwnd, &at);
+    if (!RecognizeTapAndHold(at))
+        return FALSE;
+    FocusIcon(icon);
+    return TRUE;
+}
+
 BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_LBUTTONDOWN)
+        return OnStylusDown(*msg);
     if (msg->message != WM_KEYDOWN)
         return FALSE;
     switch (msg->wParam) {
@@ -256,6 +320,7 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_switchStarted = true;
     m_mode = profile;
     m_autoClose = FALSE;
+    m_nameTip.Hide();
     const bool read = m_profilesRead.Read(profile - 1);
     if (read)
         m_worker.emplace([this] { ProfileSwitchThread(*this); });
@@ -295,8 +360,10 @@ void CProfileBarDlg::OnSettings()
         return;
     RunSettings();
     LoadProfiles();
-    if (IsWindowVisible())
+    if (IsWindowVisible()) {
         MarkActiveProfile();
+        ShowFocusedName();
+    }
     m_autoClose = TRUE;
 }
 
@@ -314,6 +381,7 @@ void CProfileBarDlg::LoadProfiles()
 void CProfileBarDlg::RunSettings()
 {
     m_autoClose = FALSE;
+    m_nameTip.Hide();
     CSettingsDlg settings(nullptr);
     settings.DoModal();
 }
@@ -372,6 +440,7 @@ void CProfileBarDlg::OnDestroy(WPARAM, LPARAM)
 {
     m_autoClose = FALSE;
     m_worker.reset();
+    m_nameTip.Destroy();
     ClearBarProfiles();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
 #include "platform/Handle.h"
+#include "platform/ToolTip.h"
 #include "res/resource.h"
 
 #include <array>
@@ -23,7 +24,9 @@
 // at the screen's dots per inch. The device's buttons work it: Left, Right,
 // Up, Down and Tab move the focus along the icons in their order on the
 // screen, Enter picks the focused icon as a tap would, 1, 2 and 3 pick that
-// profile, and Escape ends the bar as Close does.
+// profile, and Escape ends the bar as Close does. A named profile's icon
+// shows the name in a tooltip while it has the focus; a tap and hold on it
+// focuses it without a switch.
 class CProfileBarDlg : public CDialog {
 public:
     explicit CProfileBarDlg(CWnd* parent = nullptr);
@@ -73,6 +76,7 @@ private:
     void OnProfile3() { StartProfileSwitch(3); }
     void OnSettings();
     void OnSwitchEnded(WPARAM wParam, LPARAM lParam);
+    void OnShowName(WPARAM wParam, LPARAM lParam);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnPaint(WPARAM wParam, LPARAM lParam);
@@ -84,6 +88,8 @@ private:
     void SizeToIcons();
     void MarkActiveProfile();
     void FocusIcon(int icon);
+    void ShowFocusedName();
+    BOOL OnStylusDown(const MSG& msg);
     void MoveFocus(int step);
     void PickIcon(int icon);
     void DrawMarks(HDC dc) const;
@@ -98,9 +104,12 @@ private:
     int m_focusedIcon = IDC_PROFILE_BAR_PROFILE_1;
     // The active icon's background: the pressed look.
     CBrushHandle m_pressedBrush;
+    CTrackingToolTip m_nameTip;
 
     // The bar's private message by which the worker's end reaches its thread.
     static constexpr UINT kSwitchEndedMessage = WM_APP + 1;
+    // The bar's private message that shows the focused icon's name.
+    static constexpr UINT kShowNameMessage = WM_APP + 2;
 
     // Set by the first profile command of the run; from then on the bar takes
     // no other pick, no Settings, no Close and no OK, until the worker's end

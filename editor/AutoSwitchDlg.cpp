@@ -1,8 +1,8 @@
 #include "editor/AutoSwitchDlg.h"
 
+#include "engine/ProfileNames.h"
 #include "platform/Clock.h"
 #include "platform/CommonControls.h"
-#include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
 
@@ -58,7 +58,7 @@ BOOL CAutoSwitchDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_AUTO_SWITCH_PROFILE,
-                   L"Switch to Profile " + DecimalText(m_profile + 1) + L" on its own:");
+                   L"Switch to " + ProfileTitle(m_profile, m_profileName) + L" on its own:");
     m_time.SetFormat(ShortTimeFormat());
     SYSTEMTIME time = DeviceLocalTime();
     const int at = m_autoSwitch.at.value_or(NextMinute());

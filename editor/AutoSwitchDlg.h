@@ -12,7 +12,8 @@
 // taken off external power". "At" unchecked leaves the time and the days
 // disabled. It writes nothing.
 //
-// Set m_profile (0..2) and m_autoSwitch, run it modally (not full screen);
+// Set m_profile (0..2), m_profileName and m_autoSwitch, run it modally (not
+// full screen);
 // after IDOK m_autoSwitch holds what the user chose, after IDCANCEL what it
 // held. A profile without a time offers the next whole minute, on every day.
 // OK with "At" checked and no day checked says so and stays open.
@@ -26,6 +27,7 @@ public:
     ~CAutoSwitchDlg() override = default;
 
     int m_profile = 0;
+    std::wstring m_profileName;
     AutoSwitch m_autoSwitch;
 
     void OnOK() override;

@@ -43,6 +43,7 @@ ProfileList CommittedInOrder(const ProfileList& rows, const std::vector<bool>& c
     ProfileList committed;
     committed.keepsOrder = true;
     committed.autoSwitch = held.autoSwitch;
+    committed.name = held.name;
     for (const TodayItemName& name : held) {
         const size_t row = index.Find(name);
         if (row == rows.size())
@@ -92,6 +93,7 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
         return CommittedInOrder(rows, checked, held);
     ProfileList committed;
     committed.autoSwitch = held.autoSwitch;
+    committed.name = held.name;
     for (size_t row = 0; row < rows.size(); ++row)
         if (checked[row])
             committed.push_back(rows[row]);
@@ -111,6 +113,7 @@ ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
     ProfileList profile;
     profile.keepsOrder = true;
     profile.autoSwitch = held.autoSwitch;
+    profile.name = held.name;
     for (const TodayItemName& name : shown)
         if (const size_t row = index.Find(name); row != rows.size() && !taken[row]) {
             profile.push_back(rows[row]);
@@ -131,4 +134,40 @@ ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles
         committed[index] =
             CommittedProfile(rows, RowsNamedBy(rows, profiles[index]), profiles[index]);
     return committed;
+}
+
+ProfileList ItemOrderRows(const ProfileList& rows, const std::vector<bool>& checked,
+                          const ProfileList& held)
+{
+    ProfileList inOrder = held;
+    inOrder.keepsOrder = true;
+    const RowIndex index(rows);
+    ProfileList listed;
+    for (TodayItemName& name : CommittedProfile(rows, checked, inOrder))
+        if (index.Find(name) != rows.size())
+            listed.push_back(std::move(name));
+    return listed;
+}
+
+ProfileList OrderedProfile(const ProfileList& rows, const ProfileList& ordered,
+                           const ProfileList& held)
+{
+    const RowIndex index(rows);
+    ProfileList profile = ordered;
+    profile.keepsOrder = true;
+    profile.autoSwitch = held.autoSwitch;
+    profile.name = held.name;
+    for (const TodayItemName& name : held)
+        if (index.Find(name) == rows.size())
+            profile.push_back(name);
+    return profile;
+}
+
+size_t MoveItem(std::vector<std::wstring>& items, size_t at, int step)
+{
+    if (at >= items.size())
+        return at;
+    const size_t to = step < 0 ? (at == 0 ? at : at - 1) : (at + 1 < items.size() ? at + 1 : at);
+    std::swap(items[at], items[to]);
+    return to;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // What the Settings editor does to the profiles, apart from its window: which
 // rows a profile checks, which names and in what order a commit of the checks
-// leaves in it, and in which order the rows go into the sorted list fastest.
+// leaves in it, the order that Item Order shows and gives, and in which order
+// the rows go into the sorted list fastest. A profile's name goes with it
+// through every edit here.
 
 #include "engine/Profiles.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // The positions of rows in the order in which the sorted list (which places
@@ -37,3 +40,20 @@ ProfileList TakenProfile(const ProfileList& rows, const ProfileList& shown,
 
 // Each profile as a commit of its own checks leaves it.
 ProfileSet CommittedProfiles(const ProfileList& rows, const ProfileSet& profiles);
+
+// What Item Order lists for a profile that held `held`, with these checks
+// (one per row): the checked rows in the profile's order, each once in the
+// row's spelling, then the rows checked since, in the displayed order. Names
+// without a row are not listed.
+ProfileList ItemOrderRows(const ProfileList& rows, const std::vector<bool>& checked,
+                          const ProfileList& held);
+
+// The profile that held `held` once Item Order has put its listed rows in
+// the order `ordered`: those rows in that order, then the names it held
+// without a row, in their order; it keeps that order.
+ProfileList OrderedProfile(const ProfileList& rows, const ProfileList& ordered,
+                           const ProfileList& held);
+
+// Moves items[at] one place up (step < 0) or down, where there is a place to
+// move to; answers where it is now. An `at` past the end moves nothing.
+size_t MoveItem(std::vector<std::wstring>& items, size_t at, int step);

@@ -1,13 +1,15 @@
 #include "editor/SettingsDlg.h"
 
 #include "editor/AutoSwitchDlg.h"
+#include "editor/ItemOrderDlg.h"
 #include "editor/ProfileEdits.h"
+#include "editor/ProfileNameDlg.h"
 #include "engine/ProfileLock.h"
+#include "engine/ProfileNames.h"
 #include "engine/ProfileStore.h"
 #include "engine/SwitchPlan.h"
 #include "engine/TodayItems.h"
 #include "platform/CommonControls.h"
-#include "platform/Decimal.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
 #include "platform/Thread.h"
@@ -40,13 +42,13 @@ unsigned ProfilesChangedBetween(const StoreStamp& a, const StoreStamp& b)
 
 // The question before a save over the profiles (bit i for index i) that
 // another program has changed since Settings read them and that were edited
-// here, naming them.
+// here, naming them as Settings shows them.
 std::wstring ChangedElsewhereQuestion(unsigned profiles)
 {
     std::vector<std::wstring> numbers;
     for (int index = 0; index < kProfileCount; ++index)
         if (profiles & ProfileBit(index))
-            numbers.push_back(DecimalText(index + 1));
+            numbers.push_back(ProfileNumberText(index, g_editProfiles[index].name));
     const bool one = numbers.size() == 1;
     const std::wstring it = one ? L"it" : L"them";
     std::wstring named = one ? L"Profile " : L"Profiles ";
@@ -83,6 +85,14 @@ void TellNote(const StoreRead& read)
         AfxMessageBox(read.note, MB_OK);
 }
 
+ProfileNamesOf3 NamesOf(const ProfileSet& profiles)
+{
+    ProfileNamesOf3 names;
+    for (int index = 0; index < kProfileCount; ++index)
+        names[index] = profiles[index].name;
+    return names;
+}
+
 std::array<AutoSwitch, kProfileCount> SwitchesOf(const ProfileSet& profiles)
 {
     std::array<AutoSwitch, kProfileCount> switches;
@@ -102,6 +112,8 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
         OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
         OnCommand(0, ID_USE_TODAY_SCREEN, &CSettingsDlg::OnUseTodayScreen),
         OnCommand(0, ID_AUTO_SWITCH, &CSettingsDlg::OnAutoSwitch),
+        OnCommand(0, ID_ITEM_ORDER, &CSettingsDlg::OnItemOrder),
+        OnCommand(0, ID_RENAME_PROFILE, &CSettingsDlg::OnRenameProfile),
         OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
@@ -172,10 +184,10 @@ BOOL CSettingsDlg::OnInitDialog()
     // profile 1. Setting the selection sends no CBN_SELCHANGE, so the
     // profile is shown here.
     m_activeProfile = FindActiveProfile(g_editProfiles, items);
-    m_profileCombo.SetCurSel(IsProfileIndex(m_activeProfile) ? m_activeProfile : 0);
+    ShowProfileNames(IsProfileIndex(m_activeProfile) ? m_activeProfile : 0);
     ApplyChecks();
     m_savedProfiles = g_editProfiles;
-    if (const std::wstring ignored = IgnoredSwitchValuesText(SwitchesOf(g_editProfiles));
+    if (const std::wstring ignored = IgnoredSwitchValuesText(SwitchesOf(g_editProfiles), NamesOf(g_editProfiles));
         !ignored.empty())
         AfxMessageBox(ignored, MB_OK);
     return TRUE;
@@ -395,7 +407,7 @@ bool CSettingsDlg::SaveProfiles()
     m_shownProfile = m_profileCombo.GetCurSel();
     CommitChecks();
     if (const std::optional<SwitchClash> clash = FindSwitchClash(SwitchesOf(g_editProfiles))) {
-        AfxMessageBox(SwitchClashText(*clash), MB_OK);
+        AfxMessageBox(SwitchClashText(*clash, NamesOf(g_editProfiles)), MB_OK);
         return false;
     }
     const unsigned edited = UnsavedProfiles();
@@ -532,6 +544,7 @@ void CSettingsDlg::OnAutoSwitch()
         return;
     CAutoSwitchDlg dialog;
     dialog.m_profile = selected;
+    dialog.m_profileName = g_editProfiles[selected].name;
     dialog.m_autoSwitch = g_editProfiles[selected].autoSwitch;
     if (dialog.DoModal() == IDOK)
         g_editProfiles[selected].autoSwitch = dialog.m_autoSwitch;
@@ -549,6 +562,7 @@ void CSettingsDlg::TakeStoredProfiles(unsigned profiles, const StoredProfiles& s
             m_savedProfiles[index] = stored.lists[index];
             m_seen.digests[index] = stored.stamp.digests[index];
         }
+    ShowProfileNames(m_profileCombo.GetCurSel());
     ApplyChecks();
 }
 
@@ -624,8 +638,58 @@ void CSettingsDlg::OnCreateShortcut()
     if (m_switching)
         return;
     const int selected = m_profileCombo.GetCurSel();
-    if (selected >= 0)
-        CreateProfileShortcut(selected);
+    if (IsProfileIndex(selected))
+        CreateProfileShortcut(selected, g_editProfiles[selected].name);
+}
+
+// Each selector entry shows its profile's name beside its number; an entry
+// that already reads so is left as it is. Then `selected` is selected
+// (setting it sends no CBN_SELCHANGE).
+void CSettingsDlg::ShowProfileNames(int selected)
+{
+    for (int index = 0; index < kProfileCount; ++index) {
+        const std::wstring text = SelectorEntryText(index, g_editProfiles[index].name);
+        if (m_profileCombo.GetLBText(index) == text)
+            continue;
+        m_profileCombo.DeleteString(index);
+        m_profileCombo.InsertString(index, text);
+    }
+    m_profileCombo.SetCurSel(selected);
+}
+
+// The shown profile's checked items, in its order, go into Item Order; OK
+// there gives the profile that order, which it keeps from then on, as a
+// change that is not saved yet. The checks stay as they are.
+void CSettingsDlg::OnItemOrder()
+{
+    if (!IsProfileIndex(m_shownProfile))
+        return;
+    const ProfileList rows = RowTexts();
+    std::vector<bool> checked;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        checked.push_back(m_itemList.GetCheck(row) != FALSE);
+    ProfileList& profile = g_editProfiles[m_shownProfile];
+    CItemOrderDlg order(this);
+    order.m_items = ItemOrderRows(rows, checked, profile);
+    if (order.DoModal() != IDOK)
+        return;
+    profile = OrderedProfile(rows, order.m_items, profile);
+    ApplyChecks();
+}
+
+// The selected profile takes the name typed, as a change that is not saved
+// yet; the selector shows it at once.
+void CSettingsDlg::OnRenameProfile()
+{
+    const int selected = m_profileCombo.GetCurSel();
+    if (!IsProfileIndex(selected))
+        return;
+    CProfileNameDlg rename(this);
+    rename.m_name = g_editProfiles[selected].name;
+    if (rename.DoModal() != IDOK)
+        return;
+    g_editProfiles[selected].name = rename.m_name;
+    ShowProfileNames(selected);
 }
 
 void CSettingsDlg::OnAbout()

@@ -12,7 +12,9 @@
 //
 // It opens on the profile that is on (FindActiveProfile), or on profile 1.
 // "Use Current Today Screen" gives the selected profile the checks of the
-// items that the Today screen shows, and their order, which it then keeps.
+// items that the Today screen shows, and their order, which it then keeps;
+// "Item Order" puts its checked items in an order that it keeps, and "Rename
+// Profile" gives it a name, which the selector shows beside its number.
 // "Automatic Switch" edits when the selected profile switches on its own;
 // Save Settings refuses two profiles that ask for one moment, naming both,
 // and after a save the program's notifications follow the profiles
@@ -56,6 +58,8 @@ private:
     void OnSaveSettings();
     void OnUseTodayScreen();
     void OnAutoSwitch();
+    void OnItemOrder();
+    void OnRenameProfile();
     void OnCreateShortcut();
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
@@ -66,6 +70,7 @@ private:
     void FocusRow(int row);
     void FocusTappedRow(LPARAM at);
 
+    void ShowProfileNames(int selected);
     void LayoutControls();
     void FitControls();
     void ApplyChecks();

@@ -1,5 +1,6 @@
 #include "engine/AutoSwitch.h"
 
+#include "engine/ProfileNames.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
 
@@ -35,11 +36,6 @@ RegValue StringValue(const wchar_t* name, const std::wstring& text)
 
 // 100-nanosecond units, as a FILETIME counts them.
 constexpr unsigned long long kTicksPerMinute = 60ull * 10'000'000ull;
-
-std::wstring ProfileName(int index)
-{
-    return L"Profile " + DecimalText(index + 1);
-}
 
 } // namespace
 
@@ -144,17 +140,19 @@ std::optional<SwitchClash> FindSwitchClash(const std::array<AutoSwitch, 3>& swit
     return std::nullopt;
 }
 
-std::wstring SwitchClashText(const SwitchClash& clash)
+std::wstring SwitchClashText(const SwitchClash& clash, const ProfileNamesOf3& names)
 {
     const std::wstring when =
         clash.power == kWhenPutOnPower      ? L"when put on external power"
         : clash.power == kWhenTakenOffPower ? L"when taken off external power"
                                             : L"at " + SwitchAtText(clash.at) + L" on a day that both have";
-    return ProfileName(clash.first) + L" and " + ProfileName(clash.second) + L" both switch " +
+    return ProfileTitle(clash.first, names[static_cast<size_t>(clash.first)]) + L" and " +
+           ProfileTitle(clash.second, names[static_cast<size_t>(clash.second)]) + L" both switch " +
            when + L". Change one of them, then save again.";
 }
 
-std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches)
+std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches,
+                                     const ProfileNamesOf3& names)
 {
     std::wstring text;
     for (int index = 0; index < 3; ++index) {
@@ -162,7 +160,7 @@ std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches)
         if (ignored.empty())
             continue;
         text += text.empty() ? L"" : L"\n";
-        text += ProfileName(index) + L": ";
+        text += ProfileTitle(index, names[static_cast<size_t>(index)]) + L": ";
         for (size_t i = 0; i < ignored.size(); ++i)
             text += (i == 0 ? L"" : L", ") + ignored[i];
     }

@@ -71,8 +71,12 @@ struct SwitchClash {
     int at = 0;
 };
 std::optional<SwitchClash> FindSwitchClash(const std::array<AutoSwitch, 3>& switches);
+// The names of profiles 1..3 (ProfileNames.h), empty for none, by which the
+// texts below name them.
+using ProfileNamesOf3 = std::array<std::wstring, 3>;
 // What Save Settings tells the user of a clash, naming both profiles.
-std::wstring SwitchClashText(const SwitchClash& clash);
+std::wstring SwitchClashText(const SwitchClash& clash, const ProfileNamesOf3& names);
 // What Settings tells the user once of the ignored values of each profile;
 // empty when there are none.
-std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches);
+std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches,
+                                     const ProfileNamesOf3& names);

@@ -3,6 +3,7 @@
 #include "engine/ProfileImage.h"
 #include "engine/ProfileLock.h"
 #include "engine/SaveNote.h"
+#include "engine/ProfileNames.h"
 #include "platform/Decimal.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 const wchar_t kKeepsOrderValue[] = L"KeepsOrder";
+const wchar_t kNameValue[] = L"Name";
 
 namespace {
 
@@ -75,7 +77,9 @@ size_t ItemPosition(const std::wstring& name)
 // Today2, ... up to the first missing number, each taken as text up to its
 // first zero, empty names skipped; it keeps an order when the mark is a
 // REG_DWORD of four bytes that hold 1; it asks for the automatic switch that
-// its switch values say (DecodeAutoSwitch).
+// its switch values say (DecodeAutoSwitch). Its name is a REG_SZ "Name" as
+// CleanProfileName leaves it: a value of another type, or one that leaves
+// nothing, is no name.
 ProfileList ListOf(const ProfileImage& image)
 {
     // No gapless run from 1 is longer than the number of values.
@@ -84,6 +88,7 @@ ProfileList ListOf(const ProfileImage& image)
     const RegValue* switchAt = nullptr;
     const RegValue* switchDays = nullptr;
     const RegValue* switchOnPower = nullptr;
+    const RegValue* name = nullptr;
     for (const RegValue& value : image.values) {
         if (const size_t position = ItemPosition(value.name);
             position != 0 && position < byPosition.size())
@@ -96,6 +101,8 @@ ProfileList ListOf(const ProfileImage& image)
             switchDays = &value;
         else if (CompareNames(value.name, kSwitchOnPowerValue) == 0)
             switchOnPower = &value;
+        else if (CompareNames(value.name, kNameValue) == 0)
+            name = &value;
     }
     ProfileList list;
     for (size_t position = 1; position < byPosition.size() && byPosition[position]; ++position)
@@ -106,27 +113,31 @@ ProfileList ListOf(const ProfileImage& image)
         std::copy(mark->data.begin(), mark->data.end(), reinterpret_cast<BYTE*>(&one));
     list.keepsOrder = one == 1;
     list.autoSwitch = DecodeAutoSwitch(switchAt, switchDays, switchOnPower);
+    if (name && name->type == REG_SZ)
+        list.name = CleanProfileName(ValueText(name->data));
     return list;
+}
+
+RegValue TextValue(std::wstring valueName, const std::wstring& text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    return {std::move(valueName), REG_SZ,
+            std::vector<BYTE>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t))};
 }
 
 // What a profile key holds once list is saved into it: Today1..Today<size>
 // as REG_SZ, the mark as a REG_DWORD 1 when it keeps an order, the values of
-// its automatic switch (EncodeAutoSwitch), and the values
-// that no call can name (a zero character in the name), which are never ours
-// and stay where they are. Nothing else.
+// its automatic switch (EncodeAutoSwitch), its name as a REG_SZ "Name" when
+// it has one, and the values that no call can name (a zero character in the
+// name), which are never ours and stay where they are. Nothing else.
 ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
 {
     ProfileImage target{true, {}};
     for (const RegValue& value : before.values)
         if (HoldsZero(value.name))
             target.values.push_back(value);
-    for (size_t position = 0; position < list.size(); ++position) {
-        const std::wstring& name = list[position];
-        const auto* bytes = reinterpret_cast<const BYTE*>(name.c_str());
-        target.values.push_back(
-            {ItemValueName(position), REG_SZ,
-             std::vector<BYTE>(bytes, bytes + (name.size() + 1) * sizeof(wchar_t))});
-    }
+    for (size_t position = 0; position < list.size(); ++position)
+        target.values.push_back(TextValue(ItemValueName(position), list[position]));
     if (list.keepsOrder) {
         const DWORD one = 1;
         const auto* bytes = reinterpret_cast<const BYTE*>(&one);
@@ -134,6 +145,8 @@ ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
     }
     for (RegValue& value : EncodeAutoSwitch(list.autoSwitch))
         target.values.push_back(std::move(value));
+    if (!list.name.empty())
+        target.values.push_back(TextValue(kNameValue, list.name));
     StableSort(target.values, ByName);
     return target;
 }
@@ -320,7 +333,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen, unsigned guarded = 0,
 constexpr unsigned kAllProfiles = (1u << kProfileCount) - 1;
 
 // Appends the stored profile to list, which keeps an order once the stored
-// one does, and takes its automatic switch.
+// one does, takes its automatic switch, and takes its name when it has one.
 void AppendStored(const ProfileImage& image, ProfileList& list)
 {
     ProfileList stored = ListOf(image);
@@ -329,6 +342,8 @@ void AppendStored(const ProfileImage& image, ProfileList& list)
     if (stored.keepsOrder)
         list.keepsOrder = true;
     list.autoSwitch = std::move(stored.autoSwitch);
+    if (!stored.name.empty())
+        list.name = std::move(stored.name);
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 //   <g_appKey>\Profile1..Profile3, each holding REG_SZ values Today1, Today2, ...
 // numbered from 1 without gaps in list order. A reader stops at the first
 // missing number and skips empty names. A profile that keeps an order also
-// holds the REG_DWORD kKeepsOrderValue, 1; older copies of the program read
-// past it, and a profile without it is what it always was. A profile that
-// switches on its own holds the values of its automatic switch
-// (engine/AutoSwitch.h), which a save writes with the rest.
+// holds the REG_DWORD kKeepsOrderValue, 1, and a profile with a name the
+// REG_SZ kNameValue (read as CleanProfileName leaves it); older copies of the
+// program read past both, and a profile without them is what it always was.
+// A profile that switches on its own holds the values of its automatic
+// switch (engine/AutoSwitch.h), which a save writes with the rest.
 //
 // Beside them, <g_appKey>\Saving holds what a save has still to finish: what
 // it is about to change, kept until the profiles hold the new lists (see
@@ -22,6 +23,7 @@
 #include <string>
 
 extern const wchar_t kKeepsOrderValue[];
+extern const wchar_t kNameValue[];
 
 // The key path of profile index (0..2) below HKEY_CURRENT_USER.
 std::wstring ProfileKeyPath(int index);

@@ -11,27 +11,31 @@
 using TodayItemName = std::wstring;
 
 // Item names in insertion order; duplicates are kept. A profile taken from
-// the Today screen also keeps an order: a switch to it puts its items on the
-// Today screen in the order of its names. A profile may also ask to be
-// switched to on its own (autoSwitch).
+// the Today screen, or put in order in Settings, also keeps an order: a
+// switch to it puts its items on the Today screen in the order of its names.
+// A profile may also ask to be switched to on its own (autoSwitch), and may
+// have a name of the user's (ProfileNames.h), empty for none.
 struct ProfileList : std::vector<TodayItemName> {
     using std::vector<TodayItemName>::vector;
     ProfileList() = default;
     // Names alone keep no order.
     ProfileList(std::vector<TodayItemName> names) : std::vector<TodayItemName>(std::move(names)) {}
-    // An empty profile keeps no order and asks for no switch.
+    // An empty profile keeps no order, asks for no switch and has no name.
     void clear()
     {
         std::vector<TodayItemName>::clear();
         keepsOrder = false;
         autoSwitch = {};
+        name.clear();
     }
     bool keepsOrder = false;
     AutoSwitch autoSwitch;
+    std::wstring name;
     friend bool operator==(const ProfileList&, const ProfileList&) = default;
     friend bool operator==(const ProfileList& list, const std::vector<TodayItemName>& names)
     {
-        return !list.keepsOrder && static_cast<const std::vector<TodayItemName>&>(list) == names;
+        return !list.keepsOrder && list.name.empty() &&
+               static_cast<const std::vector<TodayItemName>&>(list) == names;
     }
 };
 

@@ -181,7 +181,7 @@ shot_today-taken() {
 
 # The Automatic Switch dialog of profile 2, which a registry script has set
 # to switch at 07:30 on weekdays and when put on external power: Settings
-# opens on profile 2, which is on; "Automatic Switch" is the menu's third
+# opens on profile 2, which is on; "Automatic Switch" is the menu's fifth
 # item.
 shot_auto-switch() {
     local profile='HKCU\Software\Quenlor\Pivora\Profile2'
@@ -194,12 +194,52 @@ shot_auto-switch() {
     device_wait_window Settings
     device_tap 10 307
     sleep 0.5
-    device_keys down down down return
+    device_keys down down down down down return
     device_wait_window "Automatic Switch"
 }
 
+# Names for profiles 1 and 2, as Rename Profile stores them.
+name_profiles() {
+    "$wine" reg add "HKCU\\Software\\Quenlor\\Pivora\\Profile1" /v Name /t REG_SZ /d Work /f \
+        >/dev/null 2>&1 </dev/null
+    "$wine" reg add "HKCU\\Software\\Quenlor\\Pivora\\Profile2" /v Name /t REG_SZ /d Travel /f \
+        >/dev/null 2>&1 </dev/null
+}
+
+# Item Order for profile 1, from "Menu" (its third item): the profile's
+# checked items in its order, Calendar (the fourth) chosen and moved up by
+# the left soft key, which presses Move Up.
+shot_item-order() {
+    shot_settings-menu
+    device_keys down down down return
+    device_wait_window "Item Order"
+    device_keys down down down f1
+    sleep 0.3
+}
+
+# The selector with the profiles' names beside their numbers, opened by a
+# tap on it.
+shot_settings-names() {
+    name_profiles
+    device_start_pivora -p0
+    device_wait_window Settings
+    device_tap 150 31
+    sleep 0.5
+}
+
+# The bar after a switch to profile 2, "Travel": the focus starts on its
+# icon, which shows the profile's name.
+shot_bar-name() {
+    name_profiles
+    device_start_pivora -p2
+    device_wait_pivora
+    device_start_pivora
+    device_wait_window Pivora
+    sleep 0.3
+}
+
 shots=(bar today-profile2 settings-menu settings-row save-shortcut about save-question
-       settings-taken today-taken auto-switch)
+       settings-taken today-taken auto-switch item-order settings-names bar-name)
 
 trap device_end EXIT
 for name in "${shots[@]}"; do

@@ -22,6 +22,14 @@ public:
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     bool GetDroppedState() const { return SendMessage(CB_GETDROPPEDSTATE) != FALSE; }
     void ShowDropDown(bool show) const { SendMessage(CB_SHOWDROPDOWN, show); }
+    // The entry's index, or CB_ERR; the entries after it move down one.
+    int InsertString(int index, const std::wstring& text) const
+    {
+        return static_cast<int>(
+            SendMessage(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    // The number of entries left, or CB_ERR.
+    int DeleteString(int index) const { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
     // The text of the entry at index; empty when there is none.
     std::wstring GetLBText(int index) const
     {
@@ -60,6 +68,42 @@ public:
         return static_cast<BOOL>(SendMessage(
             DTM_SETFORMATW, 0, format.empty() ? 0 : reinterpret_cast<LPARAM>(format.c_str())));
     }
+};
+
+class CListBox : public CWnd {
+public:
+    // The new entry's index, or LB_ERR.
+    int AddString(const std::wstring& text) const
+    {
+        return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    int InsertString(int index, const std::wstring& text) const
+    {
+        return static_cast<int>(
+            SendMessage(LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    int DeleteString(int index) const { return static_cast<int>(SendMessage(LB_DELETESTRING, index)); }
+    // The selected index, or -1 when nothing is selected.
+    int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
+    // Sends no LBN_SELCHANGE.
+    int SetCurSel(int index) const { return static_cast<int>(SendMessage(LB_SETCURSEL, index)); }
+    int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
+    // The text of the entry at index; empty when there is none.
+    std::wstring GetText(int index) const
+    {
+        const auto length = SendMessage(LB_GETTEXTLEN, index);
+        if (length == LB_ERR)
+            return {};
+        std::vector<wchar_t> text(length + 1, L'\0');
+        SendMessage(LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        return text.data();
+    }
+};
+
+class CEdit : public CWnd {
+public:
+    // At most `characters` can be typed or pasted.
+    void LimitText(int characters) const { SendMessage(EM_LIMITTEXT, characters); }
 };
 
 class CListView : public CWnd {

@@ -14,6 +14,11 @@ BOOL SHFullScreen(HWND, DWORD)
     return TRUE;
 }
 
+BOOL SHSipPreference(HWND, SIPSTATE)
+{
+    return TRUE;
+}
+
 std::wstring SpecialFolderPath(int csidl)
 {
     using LookupFunction = BOOL(WINAPI*)(HWND, LPWSTR, int, BOOL);

@@ -14,6 +14,8 @@
 #define IDD_PROFILE_BAR 102
 #define IDD_SETTINGS 137
 #define IDD_SAVE_SHORTCUT 140
+#define IDD_ITEM_ORDER 150
+#define IDD_PROFILE_NAME 151
 #define IDD_AUTO_SWITCH 160
 
 // Icon groups
@@ -42,6 +44,8 @@
 #define ID_ABOUT 32775
 #define ID_CREATE_SHORTCUT 32776
 #define ID_USE_TODAY_SCREEN 32778
+#define ID_ITEM_ORDER 32780
+#define ID_RENAME_PROFILE 32781
 #define ID_AUTO_SWITCH 32790
 
 // The Save Shortcut dialog
@@ -49,6 +53,14 @@
 #define IDC_SAVE_SHORTCUT_FILE_NAME 32777
 // Made at run time below the buttons when the location list is cut.
 #define IDC_SAVE_SHORTCUT_NOTICE 32778
+
+// The Item Order dialog
+#define IDC_ITEM_ORDER_LIST 1100
+#define IDC_ITEM_ORDER_MOVE_UP 1101
+#define IDC_ITEM_ORDER_MOVE_DOWN 1102
+
+// The Profile Name dialog
+#define IDC_PROFILE_NAME_EDIT 1110
 
 // The Automatic Switch dialog; the day boxes are Sunday..Saturday in order.
 #define IDC_AUTO_SWITCH_PROFILE 1200

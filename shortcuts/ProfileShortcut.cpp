@@ -5,17 +5,18 @@
 #include "platform/MessageBox.h"
 #include "platform/ShellLink.h"
 #include "shortcuts/SaveShortcutDlg.h"
+#include "shortcuts/ShortcutName.h"
 
 #include <string>
 
-void CreateProfileShortcut(int index)
+void CreateProfileShortcut(int index, const std::wstring& name)
 {
     const std::wstring number = DecimalText(index + 1);
     const std::wstring modulePath = ModulePath();
 
     CSaveShortcutDlg dialog(nullptr);
     dialog.m_bFullScreen = false;
-    dialog.m_fileName = L"Pivora Profile " + number + L".lnk";
+    dialog.m_fileName = ShortcutFileName(index, name);
     if (dialog.DoModal() != IDOK || dialog.m_resultPath.empty())
         return;
 

@@ -82,29 +82,6 @@ int NextRow(HWND list, UINT flags)
     return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flags));
 }
 
-// The Down presses that take a pop-up menu opened with no item chosen to the
-// item `command` of "Menu" in pivora.exe's menu bar: its place among the
-// items that are not separators.
-int DownsToMenuItem(UINT command)
-{
-    const HMODULE program =
-        ::LoadLibraryExW(HostPath(PIVORA_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    const HMENU bar = ::LoadMenuW(program, MAKEINTRESOURCEW(IDR_SETTINGS_MENU));
-    const HMENU menu = ::GetSubMenu(bar, 0);
-    int downs = 0;
-    for (int at = 0; at < ::GetMenuItemCount(menu); ++at) {
-        const UINT id = ::GetMenuItemID(menu, at);
-        if (::GetMenuState(menu, at, MF_BYPOSITION) & MF_SEPARATOR)
-            continue;
-        ++downs;
-        if (id == command)
-            break;
-    }
-    ::DestroyMenu(bar);
-    ::FreeLibrary(program);
-    return downs;
-}
-
 const wchar_t kUserShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
@@ -552,15 +529,6 @@ std::vector<std::pair<DWORD, std::wstring>> OrderValues()
         values.emplace_back(value.type, value.text + L"/" + std::to_wstring(value.bytes));
     }
     return values;
-}
-
-// Runs "pivora.exe arguments" to its end, as a shortcut starts it.
-void RunPivora(const std::wstring& arguments)
-{
-    Process pivora(PivoraCommandLine(arguments));
-    pivora.Resume();
-    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe " << testing::PrintToString(arguments);
-    EXPECT_EQ(pivora.ExitCode(), 0u);
 }
 
 // Settings (-p0) from its opening to its closing: `edit` works the open

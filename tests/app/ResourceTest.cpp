@@ -284,6 +284,8 @@ TEST_F(ResourceTest, SettingsMenuAndMenuBar)
         const wchar_t* text;
     } items[] = {{1006, L"Save Settings"},
                  {32778, L"Use Current Today Screen"},
+                 {32780, L"Item Order"},
+                 {32781, L"Rename Profile"},
                  {32790, L"Automatic Switch"},
                  {0, L""},
                  {32776, L"Create Shortcut to Profile"},

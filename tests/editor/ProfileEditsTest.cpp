@@ -213,4 +213,103 @@ TEST(CommittedProfilesTest, GivesEachProfileTheFormThatShowingAndCommittingItGiv
         << "profiles that keep an order keep it";
 }
 
+ProfileList Named(ProfileList list, std::wstring name)
+{
+    list.name = std::move(name);
+    return list;
+}
+
+// A profile's name stays with it whatever an edit does to its items.
+TEST(ProfileEditsTest, EveryEditKeepsTheProfilesName)
+{
+    const ProfileList rows = {L"Calendar", L"Date", L"Tasks"};
+    const std::vector<bool> checked = {true, false, true};
+    const ProfileList held = Named({L"Tasks", L"Ghost"}, L"Work");
+    EXPECT_EQ(CommittedProfile(rows, checked, held).name, L"Work");
+    EXPECT_EQ(CommittedProfile(rows, checked, Named(KeepingOrder(held), L"Work")).name, L"Work");
+    EXPECT_EQ(TakenProfile(rows, {L"Date"}, held).name, L"Work");
+    EXPECT_EQ(OrderedProfile(rows, {L"Tasks", L"Calendar"}, held).name, L"Work");
+    EXPECT_EQ(CommittedProfiles(rows, {held, ProfileList{}, ProfileList{}})[0].name, L"Work");
+    EXPECT_FALSE(held == std::vector<TodayItemName>({L"Tasks", L"Ghost"}))
+        << "a named profile is more than its names";
+}
+
+TEST(ItemOrderRowsTest, ListsTheCheckedRowsInTheProfilesOrderThenTheRowsCheckedSince)
+{
+    const ProfileList rows = {L"Calendar", L"Date", L"Messaging", L"Tasks"};
+    struct Case {
+        const char* what;
+        ProfileList held;
+        std::vector<bool> checked;
+        ProfileList listed;
+    };
+    const Case cases[] = {
+        {"nothing checked", {}, {false, false, false, false}, {}},
+        {"stored in another order", {L"Tasks", L"Date", L"Calendar"}, {true, true, false, true},
+         {L"Tasks", L"Date", L"Calendar"}},
+        {"checked since, in list order", {L"Tasks"}, {true, false, true, true},
+         {L"Tasks", L"Calendar", L"Messaging"}},
+        {"unchecked since", {L"Tasks", L"Date"}, {false, false, false, true}, {L"Tasks"}},
+        {"names without a row are not listed", {L"Ghost", L"Date", L"Pocket MSN"},
+         {false, true, false, false}, {L"Date"}},
+        {"a name twice, in another case", {L"tasks", L"Date", L"TASKS"},
+         {false, true, false, true}, {L"Tasks", L"Date"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemOrderRows(rows, c.checked, c.held), c.listed) << c.what;
+        EXPECT_EQ(ItemOrderRows(rows, c.checked, KeepingOrder(c.held)), c.listed)
+            << c.what << ", a profile that keeps an order";
+    }
+}
+
+TEST(OrderedProfileTest, TakesTheOrderGivenThenTheNamesWithoutARowAndKeepsIt)
+{
+    const ProfileList rows = {L"Calendar", L"Date", L"Tasks"};
+    struct Case {
+        const char* what;
+        ProfileList held;
+        ProfileList ordered;
+        ProfileList profile;
+    };
+    const Case cases[] = {
+        {"the order given", {L"Calendar", L"Date", L"Tasks"}, {L"Tasks", L"Calendar", L"Date"},
+         {L"Tasks", L"Calendar", L"Date"}},
+        {"names without a row after", {L"Ghost", L"Date", L"Pocket MSN", L"Tasks"},
+         {L"Tasks", L"Date"}, {L"Tasks", L"Date", L"Ghost", L"Pocket MSN"}},
+        {"nothing listed", {L"Ghost"}, {}, {L"Ghost"}},
+        {"an empty profile", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const ProfileList profile = OrderedProfile(rows, c.ordered, c.held);
+        EXPECT_EQ(profile, KeepingOrder(c.profile)) << c.what;
+        EXPECT_EQ(CommittedProfile(rows, RowsNamedBy(rows, profile), profile), profile)
+            << c.what << ": a commit of its checks leaves it as it is";
+    }
+}
+
+TEST(MoveItemTest, MovesOnePlaceWhereThereIsOne)
+{
+    struct Case {
+        const char* what;
+        size_t at;
+        int step;
+        std::vector<std::wstring> items;
+        size_t to;
+    };
+    const Case cases[] = {
+        {"up", 1, -1, {L"B", L"A", L"C"}, 0},
+        {"down", 1, 1, {L"A", L"C", L"B"}, 2},
+        {"the first up", 0, -1, {L"A", L"B", L"C"}, 0},
+        {"the last down", 2, 1, {L"A", L"B", L"C"}, 2},
+        {"past the end", 3, -1, {L"A", L"B", L"C"}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> items = {L"A", L"B", L"C"};
+        EXPECT_EQ(MoveItem(items, c.at, c.step), c.to) << c.what;
+        EXPECT_EQ(items, c.items) << c.what;
+    }
+    std::vector<std::wstring> none;
+    EXPECT_EQ(MoveItem(none, 0, 1), 0u) << "an empty list";
+}
+
 } // namespace

@@ -31,7 +31,8 @@ TEST_F(SettingsMenuTest, MenuOffersItsFiveCommands)
     const HWND popup = session.OpenMenu();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(SettingsSession::MenuItems(popup),
-              (Names{L"Save Settings", L"Use Current Today Screen", L"Automatic Switch", L"-",
+              (Names{L"Save Settings", L"Use Current Today Screen", L"Item Order",
+                     L"Rename Profile", L"Automatic Switch", L"-",
                      L"Create Shortcut to Profile", L"-", L"About"}));
 }
 

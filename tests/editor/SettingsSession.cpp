@@ -198,6 +198,12 @@ void SettingsSession::TapMenuBarButton(int command) const
     TapToolbarButton(Toolbar(), command);
 }
 
+HWND SettingsSession::WaitForDialog(const std::wstring& title) const
+{
+    const DWORD thread = ThreadId();
+    return WaitForWindow([&] { return FindThreadWindow(thread, TitleIs(title)); });
+}
+
 HWND SettingsSession::OpenMenu() const
 {
     return OpenToolbarDropDown(Toolbar(), ID_MENU);

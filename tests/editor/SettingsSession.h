@@ -78,6 +78,10 @@ public:
     // without one.
     ShownMessage EndWith(UINT command, int answer) const;
 
+    // A dialog with this title that the Settings dialog's thread shows over
+    // it, once its controls exist; null after a while.
+    HWND WaitForDialog(const std::wstring& title) const;
+
     // Taps the menu bar's button for command (a press and a release on it).
     void TapMenuBarButton(int command) const;
     // Taps "Menu"; the pop-up menu window once it is open, or null.

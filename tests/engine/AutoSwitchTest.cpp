@@ -223,12 +223,16 @@ TEST(FindSwitchClashTest, FindsOneMomentAskedTwice)
         EXPECT_EQ(clash->second, c.second) << c.what;
         EXPECT_EQ(clash->power, c.power) << c.what;
     }
-    EXPECT_EQ(SwitchClashText({0, 2, 0, 510}),
+    EXPECT_EQ(SwitchClashText({0, 2, 0, 510}, {}),
               L"Profile 1 and Profile 3 both switch at 08:30 on a day that both have. Change one "
               L"of them, then save again.");
-    EXPECT_EQ(SwitchClashText({1, 2, kWhenTakenOffPower, 0}),
+    EXPECT_EQ(SwitchClashText({1, 2, kWhenTakenOffPower, 0}, {}),
               L"Profile 2 and Profile 3 both switch when taken off external power. Change one of "
               L"them, then save again.");
+    EXPECT_EQ(SwitchClashText({1, 2, kWhenTakenOffPower, 0}, {L"Work", L"Home", L""}),
+              L"Profile 2 (Home) and Profile 3 both switch when taken off external power. Change "
+              L"one of them, then save again.")
+        << "a named profile by its name too";
 }
 
 TEST(PlanNotificationsTest, PlansEachAskedMomentOnceAndTheTimesAnew)
@@ -330,11 +334,15 @@ TEST_F(StoredSwitchTest, OddValuesAreReadAsMissingAndNamed)
               (std::vector<std::wstring>{kSwitchAtValue, kSwitchDaysValue, kSwitchOnPowerValue}));
     ASSERT_EQ(LoadEditProfiles().status, StoreStatus::Done);
     EXPECT_EQ(g_editProfiles[2].autoSwitch.ignored.size(), 3u);
-    EXPECT_EQ(IgnoredSwitchValuesText(read),
+    EXPECT_EQ(IgnoredSwitchValuesText(read, {}),
               L"These automatic switch values could not be read and are ignored:\nProfile 3: "
               L"SwitchAt, SwitchDays, SwitchOnPower\n\nA save stores the automatic switch as "
               L"Settings shows it.");
-    EXPECT_EQ(IgnoredSwitchValuesText({}), L"");
+    EXPECT_EQ(IgnoredSwitchValuesText(read, {L"", L"", L"Travel"}),
+              L"These automatic switch values could not be read and are ignored:\nProfile 3 "
+              L"(Travel): SwitchAt, SwitchDays, SwitchOnPower\n\nA save stores the automatic "
+              L"switch as Settings shows it.");
+    EXPECT_EQ(IgnoredSwitchValuesText({}, {}), L"");
 }
 
 // The notifications follow the switches, and leave another application's be.

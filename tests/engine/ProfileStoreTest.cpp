@@ -605,4 +605,77 @@ TEST_F(ProfileStoreTest, AProfileKeyThatIsALinkIsRefusedAndNeverGoneThrough)
     EXPECT_EQ(StoredValues(1), FormatOf({L"Calendar"}));
 }
 
+// A name is a REG_SZ "Name" beside the names, saved by the whole save with
+// the mark and read back; a profile without one stores no such value.
+TEST_F(ProfileStoreTest, AProfileNameIsStoredBesideItsItemsAndReadBack)
+{
+    ProfileList named = KeepingOrder({L"Tasks", L"Date"});
+    named.name = L"Work";
+    ProfileList travel{L"Calendar"};
+    travel.name = L"Travel";
+    g_editProfiles = {named, ProfileList{L"Notes"}, travel};
+
+    EXPECT_TRUE(SaveAllProfiles());
+
+    ProfileValues expected = FormatOf(named);
+    expected[L"KEEPSORDER"] = Dword(1);
+    expected[L"NAME"] = StoredName(L"Work");
+    EXPECT_EQ(StoredValues(1), expected);
+    EXPECT_EQ(StoredValues(2), FormatOf({L"Notes"})) << "no name, no value";
+    expected = FormatOf(travel);
+    expected[L"NAME"] = StoredName(L"Travel");
+    EXPECT_EQ(StoredValues(3), expected);
+    LoadBarProfiles();
+    EXPECT_EQ(g_barProfiles[0].name, L"Work");
+    EXPECT_EQ(g_barProfiles[1].name, L"");
+    EXPECT_EQ(g_barProfiles[2].name, L"Travel");
+    g_editProfiles = {};
+    ASSERT_EQ(LoadEditProfiles().status, StoreStatus::Done);
+    EXPECT_EQ(g_editProfiles[0], named);
+    EXPECT_EQ(g_editProfiles[2], travel);
+
+    g_editProfiles[2].name.clear();
+    EXPECT_TRUE(SaveAllProfiles());
+    EXPECT_EQ(StoredValues(3), FormatOf({L"Calendar"})) << "saved without a name, the name goes";
+}
+
+// Whatever a registry script or another program left as "Name" reads as a
+// name that can be shown, or as none; the profile's items read as ever.
+TEST_F(ProfileStoreTest, AStoredNameOfAnyKindReadsAsAShowableNameOrNone)
+{
+    const std::wstring tenThousand(10000, L'W');
+    struct Case {
+        const char* what;
+        RawValue stored;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {"a name", StoredName(L"Work"), L"Work"},
+        {"a DWORD", Dword(7), L""},
+        {"expandable text", {REG_EXPAND_SZ, Utf16Bytes(std::wstring(L"Work") + L'\0')}, L""},
+        {"binary", {REG_BINARY, {'W', 0, 'o', 0}}, L""},
+        {"10,000 characters", StoredName(tenThousand), tenThousand.substr(0, 32)},
+        {"a line break", StoredName(L"Work\r\nHome"), L"Work"},
+        {"a tab first", StoredName(L"\tWork"), L""},
+        {"an escape", StoredName(L"Wo\x1Brk"), L"Wo"},
+        {"empty", StoredName(L""), L""},
+        {"no data", {REG_SZ, {}}, L""},
+        {"an odd byte", {REG_SZ, {'W', 0, 'o'}}, L"Wo"},
+        {"only blanks", StoredName(L"   "), L""},
+        {"blanks around", StoredName(L"  Work  "), L"Work"},
+        {"what a file name cannot hold", StoredName(L"\\/:*?\"<>|"), L"\\/:*?\"<>|"},
+        {"no terminator", {REG_SZ, Utf16Bytes(L"Work")}, L"Work"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(2).c_str());
+        Store(2, {{L"Today1", StoredName(L"Tasks")}, {L"Name", c.stored}});
+        LoadBarProfiles();
+        EXPECT_EQ(static_cast<const std::vector<std::wstring>&>(g_barProfiles[1]),
+                  (std::vector<std::wstring>{L"Tasks"}));
+        EXPECT_EQ(g_barProfiles[1].name, c.name);
+        EXPECT_FALSE(g_barProfiles[1].keepsOrder);
+    }
+}
+
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(ProfileShortcut, EndsWithTheDialogWhenTheProgramsFolderIsMissing)
 
     std::atomic<bool> returned{false};
     UiThread ui([&] {
-        CreateProfileShortcut(0);
+        CreateProfileShortcut(0, L"");
         returned = true;
     });
     const HWND box = WaitForMessageBox(ui.Id());

@@ -65,12 +65,13 @@ HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs)
         timeoutMs);
 }
 
-ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose)
+ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose,
+                                    const std::wstring& name)
 {
     ShownMessage outcome;
     std::atomic<bool> returned{false};
     UiThread ui([&] {
-        CreateProfileShortcut(index);
+        CreateProfileShortcut(index, name);
         returned = true;
     });
     const HWND dialog = WaitForSaveShortcutDialog(ui.Id());

@@ -58,8 +58,9 @@ void ChooseLocationAndOk(HWND dialog, const std::wstring& entry);
 // The dialog (not a message box) that the thread shows, once its controls exist.
 HWND WaitForSaveShortcutDialog(DWORD threadId, int timeoutMs = 10000);
 
-// Runs CreateProfileShortcut(index) on a user-interface thread of its own;
-// choose gets its Save Shortcut dialog, and must end it. Answers the message
-// box that it showed at its end.
-ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose);
+// Runs CreateProfileShortcut(index, name) on a user-interface thread of its
+// own; choose gets its Save Shortcut dialog, and must end it. Answers the
+// message box that it showed at its end.
+ShownMessage CreateShortcutChoosing(int index, const std::function<void(HWND)>& choose,
+                                    const std::wstring& name = {});
 

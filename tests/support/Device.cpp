@@ -54,6 +54,19 @@ bool StoredProfileKeepsOrder(int index)
     return value.type == REG_DWORD && value.dword == 1;
 }
 
+void StoreProfileName(int index, const std::wstring& name)
+{
+    SetString(HKEY_CURRENT_USER, DeviceProfilePath(index), L"Name", name);
+}
+
+std::optional<std::wstring> StoredProfileName(int index)
+{
+    const StoredValue value = ReadValue(HKEY_CURRENT_USER, DeviceProfilePath(index), L"Name");
+    if (value.type != REG_SZ)
+        return std::nullopt;
+    return value.text;
+}
+
 namespace {
 
 std::optional<DWORD> ItemDword(const std::wstring& name, const wchar_t* value)

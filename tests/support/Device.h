@@ -57,6 +57,10 @@ void StoreProfileWithGaps(int index, const StoredNames& names);
 void MarkProfileKeepsOrder(int index);
 // Whether stored profile index holds that mark.
 bool StoredProfileKeepsOrder(int index);
+// Stores a name for profile index ("Name", REG_SZ), as a save of a named
+// profile does; the stored name, or nothing when there is no REG_SZ "Name".
+void StoreProfileName(int index, const std::wstring& name);
+std::optional<std::wstring> StoredProfileName(int index);
 
 // "Enabled" of an item; nothing when the item has none, or is not there.
 std::optional<DWORD> ItemEnabled(const std::wstring& name);

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramRun.h"
 
 #include "platform/WaitIndicator.h"
+#include "res/resource.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/ScratchFiles.h"
@@ -36,6 +37,34 @@ std::wstring CommandLine(const std::wstring& program, const std::wstring& argume
 std::wstring PivoraCommandLine(const std::wstring& arguments)
 {
     return CommandLine(HostPath(PIVORA_EXE), arguments);
+}
+
+void RunPivora(const std::wstring& arguments)
+{
+    Process pivora(PivoraCommandLine(arguments));
+    pivora.Resume();
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe " << testing::PrintToString(arguments);
+    EXPECT_EQ(pivora.ExitCode(), 0u);
+}
+
+int DownsToMenuItem(UINT command)
+{
+    const HMODULE program =
+        ::LoadLibraryExW(HostPath(PIVORA_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const HMENU bar = ::LoadMenuW(program, MAKEINTRESOURCEW(IDR_SETTINGS_MENU));
+    const HMENU menu = ::GetSubMenu(bar, 0);
+    int downs = 0;
+    for (int at = 0; at < ::GetMenuItemCount(menu); ++at) {
+        const UINT id = ::GetMenuItemID(menu, at);
+        if (::GetMenuState(menu, at, MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        ++downs;
+        if (id == command)
+            break;
+    }
+    ::DestroyMenu(bar);
+    ::FreeLibrary(program);
+    return downs;
 }
 
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& title)

@@ -23,6 +23,15 @@ std::wstring CommandLine(const std::wstring& program, const std::wstring& argume
 // The same for the pivora.exe of the build.
 std::wstring PivoraCommandLine(const std::wstring& arguments);
 
+// Runs "pivora.exe arguments" to its end, as a shortcut starts it, and
+// expects it to end with exit code 0.
+void RunPivora(const std::wstring& arguments);
+
+// The Down presses that take a pop-up menu opened with no item chosen to the
+// item `command` of "Menu" in pivora.exe's menu bar: its place among the
+// items that are not separators.
+int DownsToMenuItem(UINT command);
+
 // A process's visible top-level window with this title, once its controls
 // exist; null after kProgramTimeoutMs.
 HWND WaitForProcessWindow(DWORD processId, const std::wstring& title);

@@ -1,5 +1,6 @@
 #include "tests/support/Ui.h"
 
+#include "platform/Dialog.h"
 #include "platform/Metrics.h"
 #include "platform/Wnd.h"
 
@@ -581,4 +582,23 @@ int QueuedCommandCount::Count() const
 void QueuedCommandCount::Reset()
 {
     g_queuedCommands = 0;
+}
+
+INT_PTR RunDialogInFront(CDialog& dialog, const std::function<void(HWND)>& drive)
+{
+    INT_PTR result = 0;
+    {
+        UiThread ui([&] { result = dialog.DoModal(); });
+        const HWND shown = WaitForVisible(&dialog.m_hWnd);
+        if (shown && WaitUntil([shown] { return ::GetForegroundWindow() == shown; })) {
+            drive(shown);
+        } else {
+            ADD_FAILURE() << "the dialog was never shown in front";
+            if (dialog.m_hWnd)
+                ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+        if (!WaitUntil([&dialog] { return !dialog.m_hWnd || !::IsWindow(dialog.m_hWnd); }))
+            ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return result;
 }

@@ -30,6 +30,14 @@ private:
     DWORD m_id = 0;
 };
 
+class CDialog;
+
+// Runs dialog modally on a user-interface thread of its own; drive gets its
+// window once it is shown and in front, and must end it. A run that drive
+// leaves open is cancelled, so that a failing test reports instead of
+// hanging. Answers the run's result.
+INT_PTR RunDialogInFront(CDialog& dialog, const std::function<void(HWND)>& drive);
+
 // Whether a process of the Wine session runs the program of this file name.
 bool ProgramIsRunning(const std::wstring& fileName);
 
