@@ -67,6 +67,7 @@ BOOL CProfileBarDlg::OnInitDialog()
         return FALSE;
     }
     if (SwitchesProfile(m_mode)) {
+        m_request.emplace(SwitchAsked::ProgramStart);
         LoadProfiles();
         StartProfileSwitch(m_mode);
         return FALSE;
@@ -321,6 +322,8 @@ void CProfileBarDlg::StartProfileSwitch(int profile)
     m_mode = profile;
     m_autoClose = FALSE;
     m_nameTip.Hide();
+    if (!m_request)
+        m_request.emplace(SwitchAsked::Now);
     const bool read = m_profilesRead.Read(profile - 1);
     if (read)
         m_worker.emplace([this] { ProfileSwitchThread(*this); });
@@ -449,7 +452,7 @@ void ProfileSwitchThread(CProfileBarDlg& bar)
     SwitchOutcome outcome;
     try {
         const CWaitCursor wait;
-        outcome = SwitchExclusively(bar.m_mode - 1);
+        outcome = SwitchExclusively(bar.m_mode - 1, *bar.m_request);
     } catch (...) {
         // A switch that failed part-way (out of memory) leaves the items as
         // far as it got, which the next switch sets whole. The run ends all

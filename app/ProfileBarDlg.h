@@ -3,6 +3,7 @@
 #include "app/StartMode.h"
 #include "engine/TodayItems.h"
 #include "engine/ProfileStore.h"
+#include "engine/SwitchRequest.h"
 #include "platform/Dialog.h"
 #include "platform/Thread.h"
 #include "platform/Handle.h"
@@ -71,6 +72,8 @@ protected:
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT ctlType) override;
 
 private:
+    friend void ProfileSwitchThread(CProfileBarDlg& bar);
+
     void OnProfile1() { StartProfileSwitch(1); }
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
@@ -119,6 +122,9 @@ private:
     // Which profiles of g_barProfiles hold the store as it was read; no
     // switch to any other runs.
     StoreRead m_profilesRead;
+    // The switch as asked: at the program's start for start modes 1..3, at
+    // the tap otherwise. Set before the worker starts.
+    std::optional<CSwitchRequest> m_request;
     std::optional<CJoinedThread> m_worker;
     // Written by the worker before it hands the end over; read by the bar's
     // thread once the worker has ended.

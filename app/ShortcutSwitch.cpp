@@ -2,6 +2,7 @@
 
 #include "app/SwitcherApp.h"
 #include "engine/ProfileLock.h"
+#include "engine/SwitchRequest.h"
 #include "platform/MessageBox.h"
 #include "platform/Thread.h"
 #include "platform/WinApp.h"
@@ -13,6 +14,7 @@
 int SwitchWithoutWindow(StartMode mode)
 {
     const int index = mode - 1;
+    const CSwitchRequest request(SwitchAsked::ProgramStart);
     const StoreRead read = LoadBarProfiles();
     if (!read.note.empty())
         AfxMessageBox(read.note, MB_OK);
@@ -23,7 +25,8 @@ int SwitchWithoutWindow(StartMode mode)
             app->OpenWaitIndicator();
         {
             const CWaitCursor wait;
-            if (!RunWaitingForWorker([&outcome, index] { outcome = SwitchExclusively(index); }))
+            if (!RunWaitingForWorker(
+                    [&outcome, index, &request] { outcome = SwitchExclusively(index, request); }))
                 outcome = FailedSwitch();
         }
         if (app)

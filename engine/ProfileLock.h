@@ -19,12 +19,18 @@ extern const wchar_t kProfilesBusyText[];
 // a read or a save. A waiter gives up on a holder that has made no progress
 // for this long.
 extern const unsigned long kProfileLockStallBoundMs;
+// The longest that a waiter waits for one holder, whatever progress it
+// reports: far beyond the longest turn of a Pivora at work, so that only a
+// program that took the name for its own (or bumps the progress of a holder
+// that is stuck) is given up on this way.
+extern const unsigned long kProfileLockTurnBoundMs;
 
-// Takes the lock on construction, waiting as long as its holders make
-// progress. IsHeld answers whether it was had; without it nothing that it
-// guards may run. Whoever holds it reports progress at each item written or
-// read and each value saved or read, so that a switch of many items or a save
-// of long profiles is waited for however long it takes.
+// Takes the lock on construction, waiting for each holder in turn as long as
+// it makes progress, up to the turn bound. IsHeld answers whether it was had;
+// without it nothing that it guards may run. Whoever holds it reports
+// progress at each item written or read and each value saved or read, in
+// every loop that it runs under the lock, so that a switch of many items or
+// a save of long profiles is waited for.
 class CProfileLock : public CNamedLock {
 public:
     CProfileLock();

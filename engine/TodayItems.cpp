@@ -1,6 +1,7 @@
 #include "engine/TodayItems.h"
 
 #include "engine/ProfileLock.h"
+#include "engine/SwitchRequest.h"
 #include "platform/Broadcast.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -11,7 +12,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -196,19 +196,21 @@ bool HoldsItsOrder(const ProfileList& profile, const std::vector<TodayItem>& ite
     return true;
 }
 
-// Of the items that refused a write during a switch to profile, those that
-// are not as it says all the same, each once, in the order of their first
-// refusal: an item that refused to go off and then on again is on, as the
-// profile says, and one whose key cannot even be read is not known to be.
+// Of the items that refused a write during a switch to the profile whose
+// names are sortedNames, those that are not as it says all the same, each
+// once, in the order of their refusal: one that refused to go on but was on
+// already is as the profile says, and one whose key cannot even be read is
+// not known to be.
 std::vector<TodayItemName> ItemsNotAsProfiled(const std::vector<TodayItemName>& refused,
-                                              const ProfileList& profile)
+                                              const ProfileList& sortedNames)
 {
-    const ProfileList named = SortedNames(profile);
     FirstMeetings seen(refused);
     std::vector<TodayItemName> unchanged;
-    for (const TodayItemName& item : refused)
-        if (seen.Meet(item) && ReadEnabled(item) != Names(named, item))
+    for (const TodayItemName& item : refused) {
+        NoteLockProgress();
+        if (seen.Meet(item) && ReadEnabled(item) != Names(sortedNames, item))
             unchanged.push_back(item);
+    }
     return unchanged;
 }
 
@@ -263,31 +265,62 @@ std::vector<TodayItemName> SwitchToProfile(int index)
     return ApplyProfile(g_barProfiles[index]);
 }
 
+// The profile's items go on first, then every other item off, each written
+// once: an item that both the Today screen and the profile show stays on
+// throughout, so that a switch cut short (the program killed, the device's
+// power gone) leaves at least those on. The items that refused are answered
+// by their keys' names, in the order of the enumeration; a name that refused
+// and names no item that the enumeration found comes after them.
 std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
 {
-    std::vector<TodayItemName> refused = DisableAllTodayItems();
-    std::ranges::move(EnableItemsOf(profile), std::back_inserter(refused));
-    return ItemsNotAsProfiled(refused, profile);
+    const ProfileList items = ReadItemNames();
+    const ProfileList named = SortedNames(profile);
+    const ProfileList refusedOn = SortedNames(EnableItemsOf(profile));
+    std::vector<TodayItemName> refused;
+    for (const TodayItemName& item : items) {
+        const bool refusedItsWrite =
+            Names(named, item) ? Names(refusedOn, item) : !SetTodayItemEnabled(item, false);
+        if (refusedItsWrite)
+            refused.push_back(item);
+    }
+    if (!refusedOn.empty()) {
+        const ProfileList enumerated = SortedNames(items);
+        for (const TodayItemName& name : refusedOn)
+            if (!Names(enumerated, name))
+                refused.push_back(name);
+    }
+    return ItemsNotAsProfiled(refused, named);
 }
 
-SwitchOutcome SwitchExclusively(int index)
+namespace {
+
+// The switch that apply makes, then the refresh, under the lock; none when a
+// switch asked after request has run already or waits its turn: that one
+// decides the Today screen.
+template <class Apply>
+SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Apply apply)
 {
     const CProfileLock exclusive;
-    if (!exclusive.IsHeld())
-        return {};
-    SwitchOutcome outcome{true, SwitchToProfile(index)};
+    SwitchOutcome outcome;
+    outcome.ran = exclusive.IsHeld();
+    if (!outcome.ran || !request.IsLatest())
+        return outcome;
+    outcome.refused = apply();
     RefreshTodayScreen();
     return outcome;
+}
+
+} // namespace
+
+SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request)
+{
+    return SwitchUnderLock(request, [index] { return SwitchToProfile(index); });
 }
 
 SwitchOutcome ApplyExclusively(const ProfileList& profile)
 {
-    const CProfileLock exclusive;
-    if (!exclusive.IsHeld())
-        return {};
-    SwitchOutcome outcome{true, ApplyProfile(profile)};
-    RefreshTodayScreen();
-    return outcome;
+    const CSwitchRequest request(SwitchAsked::Now);
+    return SwitchUnderLock(request, [&profile] { return ApplyProfile(profile); });
 }
 
 // A message box names this many items at most; the rest it counts.

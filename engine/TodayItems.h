@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CSwitchRequest;
+
 extern const wchar_t kTodayItemsKey[];
 // How long the refresh waits, in all, for the windows to handle it.
 constexpr unsigned long kRefreshBoundMs = 3000;
@@ -33,18 +35,20 @@ std::vector<TodayItemName> DisableAllTodayItems();
 std::vector<TodayItemName> EnableProfileItems(int index);
 // The same for any profile.
 std::vector<TodayItemName> EnableItemsOf(const ProfileList& profile);
-// Disables every item, then enables those of the bar's profile at index
-// (0..2; any other index changes nothing). Answers the items that refused a
-// write and so are not as the profile says, each once by its key's name;
-// none when the switch left every item as the profile says.
+// Enables the items of the bar's profile at index (0..2; any other index
+// changes nothing), then disables every other item: an item on before and in
+// the profile is never off meanwhile. Answers the items that refused a write
+// and so are not as the profile says, each once by its key's name; none when
+// the switch left every item as the profile says.
 std::vector<TodayItemName> SwitchToProfile(int index);
-// Disables every item, then enables those of profile: a switch to it, with
-// the same answer.
+// The same for profile: a switch to it, with the same answer.
 std::vector<TodayItemName> ApplyProfile(const ProfileList& profile);
 
 // What a switch under the lock came to.
 struct SwitchOutcome {
-    // False when the lock could not be had: nothing was changed.
+    // False when the lock could not be had: nothing was changed. True also
+    // for a switch that gave way to one asked after it (CSwitchRequest),
+    // which changed nothing either: the later one decides the Today screen.
     bool ran = false;
     // The items that refused and are not as the profile says (SwitchToProfile).
     std::vector<TodayItemName> refused;
@@ -61,9 +65,10 @@ inline SwitchOutcome FailedSwitch()
 }
 // SwitchToProfile and RefreshTodayScreen under the lock of the profiles
 // (CProfileLock), so that switches of every process run one after another,
-// each with its own refresh.
-SwitchOutcome SwitchExclusively(int index);
-// The same for any profile (the one Settings has just saved).
+// each with its own refresh; unless a switch was asked after this request,
+// which then decides the Today screen alone.
+SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request);
+// The same for any profile (the one Settings has just saved), asked now.
 SwitchOutcome ApplyExclusively(const ProfileList& profile);
 // What a message shows of a name: the name, or its first characters and an
 // ellipsis where it is longer than a line of the smallest screen's message

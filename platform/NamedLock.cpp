@@ -10,52 +10,65 @@ namespace {
 // The named locks that the calling thread holds, the one taken last first.
 thread_local CNamedLock* t_heldLocks = nullptr;
 
-LONG ReadProgress(volatile LONG* progress)
+// A taking of the lock adds this to the shared count, a step of progress
+// one: the bits above it count the takings, which tell one holder's turn
+// from the next. A turn of over a million steps is seen as two.
+constexpr LONG kTaking = 1 << 20;
+
+LONG ReadCount(volatile LONG* count)
 {
-    return ::InterlockedCompareExchange(progress, 0, 0);
+    return count ? ::InterlockedCompareExchange(count, 0, 0) : 0;
+}
+
+void Add(volatile LONG* count, LONG amount)
+{
+    if (count)
+        ::InterlockedExchangeAdd(count, amount);
+}
+
+LONG Takings(LONG count)
+{
+    return static_cast<LONG>(static_cast<ULONG>(count) / kTaking);
 }
 
 } // namespace
 
-CNamedLock::CNamedLock(const std::wstring& name, DWORD stallBoundMs)
-    : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str()))
+// The count is named for the takings of the lock, which were all that it
+// counted at first: copies of the program that add one for a taking share it
+// still, and their turns count as progress of the turn before.
+CNamedLock::CNamedLock(const std::wstring& name, DWORD stallBoundMs, DWORD turnBoundMs)
+    : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str())),
+      m_progressBlock(name + L".Turns", sizeof(LONG))
 {
     if (!m_mutex)
         return;
-    // Named for the takings of the lock, which were all that it counted at
-    // first: copies of the program that count only those share it still.
-    const std::wstring progressName = name + L".Turns";
-    m_progressMapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                 0, sizeof(LONG), progressName.c_str()));
-    if (m_progressMapping)
-        m_progressView.Reset(
-            ::MapViewOfFile(m_progressMapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
-    m_progress = static_cast<volatile LONG*>(m_progressView.Get());
+    m_progress = static_cast<volatile LONG*>(m_progressBlock.Data());
 
-    // The waiter looks at the progress a few times per bound, so that it
-    // gives up soon after the bound has passed without any.
-    const DWORD lookEveryMs = std::max<DWORD>(stallBoundMs / 4, 1);
-    LONG seen = m_progress ? ReadProgress(m_progress) : 0;
+    // The waiter looks a few times per bound, so that it gives up soon after
+    // a bound has passed.
+    const DWORD lookEveryMs = std::max<DWORD>(std::min(stallBoundMs, turnBoundMs) / 4, 1);
+    LONG seen = ReadCount(m_progress);
     ULONGLONG lastProgress = ::GetTickCount64();
+    ULONGLONG turnSeenFrom = lastProgress;
     for (;;) {
         const DWORD waited = WaitHandlingSentMessages(m_mutex.Get(), lookEveryMs);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
             m_held = true;
-            if (m_progress)
-                ::InterlockedIncrement(m_progress);
+            Add(m_progress, kTaking);
             m_outer = std::exchange(t_heldLocks, this);
             return;
         }
         if (waited != WAIT_TIMEOUT)
             return;
         const ULONGLONG now = ::GetTickCount64();
-        const LONG progress = m_progress ? ReadProgress(m_progress) : seen;
-        if (progress != seen) {
-            seen = progress;
+        if (const LONG count = ReadCount(m_progress); count != seen) {
+            if (Takings(count) != Takings(seen))
+                turnSeenFrom = now;
+            seen = count;
             lastProgress = now;
-        } else if (now - lastProgress >= stallBoundMs) {
-            return;
         }
+        if (now - lastProgress >= stallBoundMs || now - turnSeenFrom >= turnBoundMs)
+            return;
     }
 }
 
@@ -74,6 +87,5 @@ CNamedLock::~CNamedLock()
 void NoteLockProgress()
 {
     for (CNamedLock* lock = t_heldLocks; lock; lock = lock->m_outer)
-        if (lock->m_progress)
-            ::InterlockedIncrement(lock->m_progress);
+        Add(lock->m_progress, 1);
 }

@@ -3,6 +3,7 @@
 // progress that its holders report to those who wait for it.
 
 #include "platform/Handle.h"
+#include "platform/SharedMemory.h"
 
 #include <windows.h>
 
@@ -12,23 +13,23 @@
 // destruction, on the same thread. A holder that ended without giving it back
 // leaves it to the next.
 //
-// The wait is bounded by the holder's progress, not by the length of its
-// turn. The lock's own holders report their progress as they work
-// (NoteLockProgress), and the lock's passing from one holder to the next
-// counts as progress too: a waiter waits as long as holders keep making
-// progress, however long each turn lasts, so that holders queued behind one
-// another all get theirs. Once no progress has been made for stallBoundMs,
-// the lock is held by someone else (a process that took the name for its own)
-// or by a holder that is stuck, and the waiter gives up. When the name belongs
-// to an object of another kind, the lock cannot be made at all. Either way the
-// owner holds nothing, and says so: a caller must never go on as though it
-// held the lock.
+// The wait is bounded twice for each holder in turn. The lock's own holders
+// report their progress as they work (NoteLockProgress), and the lock's
+// passing from one holder to the next counts as progress too: once no
+// progress has been made for stallBoundMs, the holder is stuck and the
+// waiter gives up. And whatever progress is reported, by a holder of ours or
+// by a process that took the name for its own, the waiter waits for one
+// holder no longer than turnBoundMs, which no holder at work reaches. The
+// bounds count per holder: holders queued behind one another all get their
+// turns, however long the queue. When the name belongs to an object of
+// another kind, the lock cannot be made at all. Either way the owner holds
+// nothing, and says so: a caller must never go on as though it held the lock.
 //
 // While it waits, the calling thread handles the messages sent to it, so that
 // a holder that sends to this thread's windows is not held up.
 class CNamedLock {
 public:
-    CNamedLock(const std::wstring& name, DWORD stallBoundMs);
+    CNamedLock(const std::wstring& name, DWORD stallBoundMs, DWORD turnBoundMs);
     ~CNamedLock();
     CNamedLock(const CNamedLock&) = delete;
     CNamedLock& operator=(const CNamedLock&) = delete;
@@ -40,10 +41,10 @@ private:
 
     // Closed after the destructor has given the lock back.
     CHandle m_mutex;
-    // The progress of every holder, shared by all of them; null when it could
-    // not be made, and the bound then counts from the start of the wait.
-    CHandle m_progressMapping;
-    CMappedView m_progressView;
+    // The lock's takings and its holders' progress, in one count that all
+    // of them share; null when it could not be made, and the bounds then
+    // count from the start of the wait.
+    CSharedMemory m_progressBlock;
     volatile LONG* m_progress = nullptr;
     bool m_held = false;
     // The lock that the same thread took before this one and still holds.

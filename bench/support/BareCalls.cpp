@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t kItemsKey[] = L"Software\\Microsoft\\Today\\Items";
@@ -203,6 +205,16 @@ bool BareSetEnabledInOrder(const std::wstring& name, unsigned long order)
     return true;
 }
 
+// Disables every item that the profile does not name.
+void BareDisableOthers(const std::vector<std::wstring>& profile)
+{
+    std::vector<std::wstring> named = profile;
+    std::sort(named.begin(), named.end());
+    for (const std::wstring& name : BareItemNames())
+        if (!std::binary_search(named.begin(), named.end(), name))
+            BareSetEnabled(name, 0);
+}
+
 } // namespace
 
 void BareBroadcast()
@@ -212,20 +224,18 @@ void BareBroadcast()
 
 void BareSwitchInOrder(const std::vector<std::wstring>& profile)
 {
-    for (const std::wstring& name : BareItemNames())
-        BareSetEnabled(name, 0);
     unsigned long order = 0;
     for (const std::wstring& name : profile)
         if (BareSetEnabledInOrder(name, order))
             ++order;
+    BareDisableOthers(profile);
     BareBroadcast();
 }
 
 void BareSwitch(const std::vector<std::wstring>& profile)
 {
-    for (const std::wstring& name : BareItemNames())
-        BareSetEnabled(name, 0);
     for (const std::wstring& name : profile)
         BareSetEnabled(name, 1);
+    BareDisableOthers(profile);
     BareBroadcast();
 }

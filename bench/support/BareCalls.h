@@ -27,7 +27,8 @@ std::vector<std::wstring> BareCatalogue(std::vector<std::wstring>& enabled);
 // waits for one window after another. The engine sends it to every window at
 // once, with one bound for all.
 void BareBroadcast();
-// Every item disabled, then those of the profile enabled, then the broadcast.
+// The profile's items enabled, then every other item disabled, then the
+// broadcast.
 void BareSwitch(const std::vector<std::wstring>& profile);
 // The same for a profile that keeps an order: each of its items is enabled
 // and given its "Order", 0, 1, 2, ..., in one open and one flush.

@@ -264,8 +264,9 @@ std::vector<DWORD> ManyItemsOfProfile(int index)
 }
 
 // Two shortcuts tapped at once, or a script: the switches take turns, each
-// refreshes the Today screen after its own writes, and the items end up as
-// the profile of the one that ran last.
+// that runs refreshes the Today screen after its own writes, and the items
+// end up as the profile of the one started last, -p3; one whose turn comes
+// after it was started gives way to it.
 TEST_F(ProgramTest, SwitchesStartedAtOnceLeaveTheWholeProfileOfTheLastOne)
 {
     SeedManyItems();
@@ -288,10 +289,13 @@ TEST_F(ProgramTest, SwitchesStartedAtOnceLeaveTheWholeProfileOfTheLastOne)
     ASSERT_NE(profile, -1) << "the items are no profile: "
                            << std::count(enabled.begin(), enabled.end(), 1u) << " of "
                            << kManyItems << " enabled";
+    EXPECT_EQ(profile, 2) << "the items are not the profile of the switch started last";
 
-    // Each switch refreshed once, and every refresh showed a whole profile.
+    // Each switch that ran refreshed once, and every refresh showed a whole
+    // profile, the last one the items as they are.
     const std::vector<std::wstring> refreshes = today.Refreshes();
-    ASSERT_EQ(refreshes.size(), switches.size());
+    ASSERT_GE(refreshes.size(), 1u);
+    ASSERT_LE(refreshes.size(), switches.size());
     for (const std::wstring& refresh : refreshes) {
         bool whole = false;
         for (int index = 0; index < 3; ++index)

@@ -1,7 +1,7 @@
 // A switch queued behind a long one, each in a process of its own, on the real
 // registry of the prefix (saved and put back, as the other whole-program tests
-// do): the queued switch waits for a Pivora that is still at work, however
-// long its turn lasts, with the lock's shipped bound.
+// do): the queued switch waits for a Pivora that is still at work, a long
+// switch or Settings reading the Today screen, with the lock's shipped bounds.
 
 #include "tests/support/ProgramRun.h"
 
@@ -42,21 +42,6 @@ std::optional<DWORD> ReadEnabled(const std::wstring& item)
     return value;
 }
 
-// Waits until the switch has ended, answering every message box that it shows
-// meanwhile; the texts of those boxes, or nothing when it had not ended by
-// the deadline.
-std::optional<std::vector<std::wstring>> AwaitSwitch(const Process& pivora, ULONGLONG deadline)
-{
-    std::vector<std::wstring> messages;
-    while (!pivora.Ended(50)) {
-        if (const HWND box = WaitForProcessMessageBox(pivora.Id(), 0))
-            messages.push_back(AnswerMessageBox(box).text);
-        if (::GetTickCount64() > deadline)
-            return std::nullopt;
-    }
-    return messages;
-}
-
 // Fifty thousand items, all on but the last, where a switch writes for
 // seconds: profile 1 names every item, profile 2 one of them.
 class QueuedSwitchTest : public ::testing::Test {
@@ -82,18 +67,22 @@ protected:
     SavedDevice m_device;
 };
 
-// A switch turns every item off and on again, then refreshes while a window
-// of another program is slow to hear it: its turn lasts longer than the
-// lock's bound. A second switch started once its writes have begun waits
-// for all of it, then runs its own; the items end as the second one's
-// profile, and neither says that the profiles are in use.
+// With the first item off too, a switch turns every item on, from the first,
+// on a processor as busy as a device's, then refreshes while a window of
+// another program is slow to hear it: its turn lasts longer than the lock's
+// stall bound. A second switch
+// started once its writes have begun waits for all of it, then runs its own;
+// the items end as the second one's profile, and neither says that the
+// profiles are in use.
 TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
 {
+    AddTodayItem(ItemName(0), 0);
     const SlowWindows slow(1, kRefreshBoundMs + 1000);
     Process first(PivoraCommandLine(L"-p1"));
     Process second(PivoraCommandLine(L"-p2"));
+    std::optional<BusyProcessor> load(std::in_place, 2);
     first.Resume();
-    ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(0)) == 0u; }, 60000))
+    ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(0)) == 1u; }, 60000))
         << "the first switch never began its writes";
     second.Resume();
     const ULONGLONG queued = ::GetTickCount64();
@@ -103,13 +92,14 @@ TEST_F(QueuedSwitchTest, ASwitchQueuedBehindALongOneWaitsAndHasTheLastWord)
     // all that time.
     ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(kItems - 1)) == 1u; }, 60000))
         << "the first switch never ended its writes";
+    load.reset();
     const ULONGLONG waited = ::GetTickCount64() - queued + kRefreshBoundMs;
     EXPECT_GT(waited, kProfileLockStallBoundMs)
         << "the second switch had no longer to wait than the bound: the case proves nothing";
 
     const ULONGLONG deadline = ::GetTickCount64() + 90000;
-    const std::optional<std::vector<std::wstring>> firstSaid = AwaitSwitch(first, deadline);
-    const std::optional<std::vector<std::wstring>> secondSaid = AwaitSwitch(second, deadline);
+    const std::optional<std::vector<std::wstring>> firstSaid = AwaitEnd(first, deadline);
+    const std::optional<std::vector<std::wstring>> secondSaid = AwaitEnd(second, deadline);
     ASSERT_TRUE(firstSaid && secondSaid) << "a switch did not end";
     EXPECT_EQ(*firstSaid, std::vector<std::wstring>{});
     EXPECT_EQ(*secondSaid, std::vector<std::wstring>{});
@@ -151,15 +141,16 @@ TEST_F(QueuedSwitchTest, SettingsTakesNoEditWhileItsSaveSwitches)
     ASSERT_TRUE(WaitUntil([list] { return !RowIsChecked(list, 0); }));
 
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_SAVE_SETTINGS, 0), 0);
-    ASSERT_TRUE(WaitUntil([] { return ReadEnabled(ItemName(1)) == 0u; }, 120000))
-        << "the save's switch never began";
+    ASSERT_TRUE(WaitUntil(ProfilesLockedElsewhere, 120000)) << "the save never began";
     // A change that the selector took counts when the switch was still at
-    // its writes once the change was seen.
+    // its writes once the change was seen: it turns the first item off only
+    // once it has turned every other one on.
     int takenWhileSwitching = 0;
     HWND box = nullptr;
     for (int flip = 0; flip < 40 && !box && !settings.Ended(0); ++flip) {
         ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
-        if (::SendMessageW(selector, CB_GETCURSEL, 0, 0) == 1 && ReadEnabled(last) == 0u)
+        if (::SendMessageW(selector, CB_GETCURSEL, 0, 0) == 1 &&
+            ReadEnabled(ItemName(0)) == 1u)
             ++takenWhileSwitching;
         ::Sleep(150);
         ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 0);
@@ -184,6 +175,42 @@ TEST_F(QueuedSwitchTest, SettingsTakesNoEditWhileItsSaveSwitches)
     EXPECT_TRUE(RowIsChecked(list, 1));
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     EXPECT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Settings did not close";
+}
+
+// Settings takes the Today screen of fifty thousand items as a profile, which
+// reads every item under the lock. On a processor as busy as a device's the
+// take lasts several times the lock's stall bound; a switch asked meanwhile
+// waits for it, then runs, and never says that the profiles are in use.
+TEST_F(QueuedSwitchTest, ASwitchAskedWhileSettingsTakesTheTodayScreenWaitsForIt)
+{
+    Process settings(PivoraCommandLine(L"-p0"));
+    settings.Resume();
+    const HWND dialog = WaitForWindow(
+        [&settings] { return FindProcessWindow(settings.Id(), TitleIs(L"Settings")); }, 120000);
+    ASSERT_NE(dialog, nullptr) << "Settings did not open";
+
+    // Settings shows Profile 1, which names every item; the take leaves the
+    // last one unchecked.
+    const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
+    std::optional<BusyProcessor> load(std::in_place, 12);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_USE_TODAY_SCREEN, 0), 0);
+    ASSERT_TRUE(WaitUntil(ProfilesLockedElsewhere, 60000)) << "the take never took the lock";
+    Process second(PivoraCommandLine(L"-p2"));
+    second.Resume();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return second.Ended(0) || !RowIsChecked(list, kItems - 1); }, 120000))
+        << "the take did not end";
+    load.reset();
+
+    const std::optional<std::vector<std::wstring>> said =
+        AwaitEnd(second, ::GetTickCount64() + 120000);
+    ASSERT_TRUE(said) << "the switch did not end";
+    EXPECT_EQ(*said, std::vector<std::wstring>{});
+    EXPECT_EQ(second.ExitCode(), 0u);
+    int notAsProfile2 = 0;
+    for (int at = 0; at < kItems; ++at)
+        notAsProfile2 += ReadEnabled(ItemName(at)) != DWORD{at == 2 ? 1u : 0u};
+    EXPECT_EQ(notAsProfile2, 0) << "items that are not as the switch's profile has them";
 }
 
 } // namespace

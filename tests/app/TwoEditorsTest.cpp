@@ -112,41 +112,6 @@ Editor OpenEditor(const std::wstring& program)
     return editor;
 }
 
-// The store held as a Pivora at work holds it (a long switch, say), until
-// Release: whoever reads it meanwhile waits, however long that takes.
-class BusyStore {
-public:
-    BusyStore()
-        : m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-          m_released(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
-    {
-        m_holder.emplace([this] {
-            const CProfileLock lock;
-            m_held = lock.IsHeld();
-            ::SetEvent(m_taken.Get());
-            while (m_held && ::WaitForSingleObject(m_released.Get(), 100) == WAIT_TIMEOUT)
-                NoteLockProgress();
-        });
-        ::WaitForSingleObject(m_taken.Get(), INFINITE);
-    }
-    ~BusyStore() { Release(); }
-    BusyStore(const BusyStore&) = delete;
-    BusyStore& operator=(const BusyStore&) = delete;
-
-    bool IsHeld() const { return m_held; }
-    void Release()
-    {
-        ::SetEvent(m_released.Get());
-        m_holder.reset();
-    }
-
-private:
-    CHandle m_taken;
-    CHandle m_released;
-    bool m_held = false;
-    std::optional<CJoinedThread> m_holder;
-};
-
 class TwoEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override { SeedFreshDevice(kDevice); }

@@ -19,6 +19,9 @@
 
 namespace {
 
+// For the cases that are not about the bound of one holder's turn.
+constexpr DWORD kNoTurnBound = INFINITE;
+
 // A name that no other test, and no other run of this one, uses at the same time.
 std::wstring UniqueName()
 {
@@ -64,7 +67,7 @@ TEST(NamedLockTest, ASecondHolderWaitsUntilTheFirstGivesTheLockBack)
     std::atomic<bool> firstHolds{false}, firstDone{false}, secondHeldEarly{false};
     std::atomic<bool> secondHeld{false};
     std::optional<CJoinedThread> first(std::in_place, [&] {
-        const CNamedLock lock(name, 5000);
+        const CNamedLock lock(name, 5000, kNoTurnBound);
         firstHolds = lock.IsHeld();
         ::Sleep(300);
         firstDone = true;
@@ -72,7 +75,7 @@ TEST(NamedLockTest, ASecondHolderWaitsUntilTheFirstGivesTheLockBack)
     while (!firstHolds)
         ::Sleep(1);
     std::optional<CJoinedThread> second(std::in_place, [&] {
-        const CNamedLock lock(name, 5000);
+        const CNamedLock lock(name, 5000, kNoTurnBound);
         secondHeld = lock.IsHeld();
         secondHeldEarly = !firstDone;
     });
@@ -93,7 +96,7 @@ TEST(NamedLockTest, HoldersQueuedBehindOneAnotherAllGetTheirTurn)
     std::vector<CJoinedThread> holders;
     for (int i = 0; i < kHolders; ++i)
         holders.emplace_back([&] {
-            const CNamedLock lock(name, kBoundMs);
+            const CNamedLock lock(name, kBoundMs, kNoTurnBound);
             if (!lock.IsHeld())
                 return;
             ++held;
@@ -130,7 +133,7 @@ TEST(NamedLockTest, TheWaiterWaitsForAHolderThatMakesProgressAndGivesUpOnOneThat
         std::atomic<bool> holds{false}, waiterDone{false};
         std::atomic<ULONGLONG> lastProgress{0};
         std::optional<CJoinedThread> holder(std::in_place, [&] {
-            const CNamedLock lock(name, kBoundMs);
+            const CNamedLock lock(name, kBoundMs, kNoTurnBound);
             holds = lock.IsHeld();
             for (int step = 0; step < c.steps; ++step) {
                 ::Sleep(kStepMs);
@@ -144,7 +147,7 @@ TEST(NamedLockTest, TheWaiterWaitsForAHolderThatMakesProgressAndGivesUpOnOneThat
             ::Sleep(1);
         bool held = false;
         {
-            const CNamedLock lock(name, kBoundMs);
+            const CNamedLock lock(name, kBoundMs, kNoTurnBound);
             held = lock.IsHeld();
         }
         const ULONGLONG gaveUp = ::GetTickCount64();
@@ -157,6 +160,60 @@ TEST(NamedLockTest, TheWaiterWaitsForAHolderThatMakesProgressAndGivesUpOnOneThat
     }
 }
 
+// A holder that makes progress all along is waited for up to the bound of
+// one holder's turn, never longer and never less, however it bumps the
+// progress; holders that each keep the lock for less than that all get their
+// turns, though their queue lasts several such bounds.
+TEST(NamedLockTest, TheWaiterWaitsForOneHolderAtMostTheTurnBound)
+{
+    constexpr DWORD kStallMs = 1000;
+    constexpr DWORD kTurnMs = 1500;
+    {
+        const std::wstring name = UniqueName();
+        std::atomic<bool> holds{false}, waiterDone{false};
+        std::optional<CJoinedThread> holder(std::in_place, [&] {
+            const CNamedLock lock(name, kStallMs, kTurnMs);
+            holds = lock.IsHeld();
+            while (!waiterDone) {
+                ::Sleep(20);
+                NoteLockProgress();
+            }
+        });
+        while (!holds)
+            ::Sleep(1);
+        const ULONGLONG asked = ::GetTickCount64();
+        bool held = true;
+        {
+            const CNamedLock lock(name, kStallMs, kTurnMs);
+            held = lock.IsHeld();
+        }
+        const ULONGLONG waited = ::GetTickCount64() - asked;
+        waiterDone = true;
+        holder.reset();
+        EXPECT_FALSE(held) << "a holder that never ends was waited for to its end";
+        EXPECT_GE(waited, kTurnMs) << "the waiter gave up before the turn bound";
+    }
+    {
+        const std::wstring name = UniqueName();
+        constexpr int kHolders = 5;
+        std::atomic<int> held{0};
+        std::vector<CJoinedThread> holders;
+        for (int at = 0; at < kHolders; ++at)
+            holders.emplace_back([&] {
+                const CNamedLock lock(name, kStallMs, kTurnMs);
+                if (!lock.IsHeld())
+                    return;
+                ++held;
+                for (int step = 0; step < 30; ++step) {
+                    ::Sleep(20);
+                    NoteLockProgress();
+                }
+            });
+        holders.clear();
+        EXPECT_EQ(held, kHolders);
+    }
+}
+
 // The progress that a thread reports reaches the waiters of every lock that
 // it holds, and of none that it does not: a thread that holds no lock, or
 // holds another, keeps no waiter waiting.
@@ -166,8 +223,8 @@ TEST(NamedLockTest, ProgressReachesTheWaitersOfTheLocksTheThreadHolds)
     const std::wstring outer = UniqueName(), inner = UniqueName(), other = UniqueName();
     std::atomic<bool> holds{false}, waitersDone{false};
     std::optional<CJoinedThread> holder(std::in_place, [&] {
-        const CNamedLock outerLock(outer, kBoundMs);
-        const CNamedLock innerLock(inner, kBoundMs);
+        const CNamedLock outerLock(outer, kBoundMs, kNoTurnBound);
+        const CNamedLock innerLock(inner, kBoundMs, kNoTurnBound);
         holds = outerLock.IsHeld() && innerLock.IsHeld();
         while (!waitersDone) {
             ::Sleep(20);
@@ -187,12 +244,12 @@ TEST(NamedLockTest, ProgressReachesTheWaitersOfTheLocksTheThreadHolds)
     std::vector<CJoinedThread> waiters;
     for (const std::wstring* name : {&outer, &inner})
         waiters.emplace_back([&, name] {
-            const CNamedLock lock(*name, kBoundMs);
+            const CNamedLock lock(*name, kBoundMs, kNoTurnBound);
             gaveUp += !lock.IsHeld();
         });
     std::optional<bool> otherHeld;
     {
-        const CNamedLock lock(other, kBoundMs);
+        const CNamedLock lock(other, kBoundMs, kNoTurnBound);
         otherHeld = lock.IsHeld();
     }
     EXPECT_EQ(otherHeld, false) << "progress of a thread that does not hold it kept the wait going";
@@ -235,7 +292,7 @@ TEST(NamedLockTest, AHolderThatEndedWithoutGivingItBackLeavesItToTheNext)
 {
     const std::wstring name = UniqueName();
     CJoinedThread([&name] { ::CreateMutexW(nullptr, TRUE, name.c_str()); });
-    const CNamedLock lock(name, 1000);
+    const CNamedLock lock(name, 1000, kNoTurnBound);
     EXPECT_TRUE(lock.IsHeld());
 }
 
@@ -245,7 +302,7 @@ TEST(NamedLockTest, AHolderThatNeverGivesItBackEndsTheWaitWithoutTheLock)
 {
     const std::wstring name = UniqueName();
     const ForeignHolder foreign(name);
-    const CNamedLock lock(name, 300);
+    const CNamedLock lock(name, 300, kNoTurnBound);
     EXPECT_FALSE(lock.IsHeld());
 }
 
@@ -255,7 +312,7 @@ TEST(NamedLockTest, AnObjectOfAnotherKindUnderTheNameIsNoLock)
     const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, name.c_str());
     ASSERT_NE(event, nullptr);
     {
-        const CNamedLock lock(name, 300);
+        const CNamedLock lock(name, 300, kNoTurnBound);
         EXPECT_FALSE(lock.IsHeld());
     }
     ::CloseHandle(event);
@@ -271,7 +328,7 @@ TEST(NamedLockTest, TheWaiterHandlesWhatTheHolderSendsToItsWindows)
     ASSERT_NE(window, nullptr);
     std::atomic<bool> holds{false};
     std::optional<CJoinedThread> holder(std::in_place, [&] {
-        const CNamedLock lock(name, 1000);
+        const CNamedLock lock(name, 1000, kNoTurnBound);
         holds = lock.IsHeld();
         ::Sleep(100);
         ::SendMessageW(window, WM_NULL, 0, 0);
@@ -279,7 +336,7 @@ TEST(NamedLockTest, TheWaiterHandlesWhatTheHolderSendsToItsWindows)
     while (!holds)
         ::Sleep(1);
     {
-        const CNamedLock lock(name, 1000);
+        const CNamedLock lock(name, 1000, kNoTurnBound);
         EXPECT_TRUE(lock.IsHeld());
     }
     holder.reset();

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramRun.h"
 
+#include "engine/ProfileLock.h"
+#include "platform/NamedLock.h"
 #include "platform/WaitIndicator.h"
 #include "res/resource.h"
 #include "tests/support/FileContent.h"
@@ -126,9 +128,22 @@ Process::~Process()
     ::CloseHandle(m_info.hProcess);
 }
 
+ULONGLONG Process::StartedAt() const
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ::GetProcessTimes(m_info.hProcess, &created, &exited, &kernel, &user);
+    return (ULONGLONG{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
 bool Process::Ended(DWORD timeoutMs) const
 {
     return ::WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void Process::Kill() const
+{
+    ::TerminateProcess(m_info.hProcess, 99);
+    Ended(INFINITE);
 }
 
 DWORD Process::ExitCode() const
@@ -136,6 +151,64 @@ DWORD Process::ExitCode() const
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeProcess(m_info.hProcess, &code);
     return code;
+}
+
+std::optional<std::vector<std::wstring>> AwaitEnd(const Process& process, ULONGLONG deadline)
+{
+    std::vector<std::wstring> messages;
+    while (!process.Ended(50)) {
+        if (const HWND box = WaitForProcessMessageBox(process.Id(), 0))
+            messages.push_back(AnswerMessageBox(box).text);
+        if (::GetTickCount64() > deadline)
+            return std::nullopt;
+    }
+    return messages;
+}
+
+BusyStore::BusyStore()
+    : m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_released(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+    m_holder.emplace([this] {
+        const CProfileLock lock;
+        m_held = lock.IsHeld();
+        ::SetEvent(m_taken.Get());
+        while (m_held && ::WaitForSingleObject(m_released.Get(), 100) == WAIT_TIMEOUT)
+            NoteLockProgress();
+    });
+    ::WaitForSingleObject(m_taken.Get(), INFINITE);
+}
+
+void BusyStore::Release()
+{
+    ::SetEvent(m_released.Get());
+    m_holder.reset();
+}
+
+BusyProcessor::BusyProcessor(int threads)
+{
+    for (int at = 0; at < threads; ++at)
+        m_threads.emplace_back([this] {
+            while (!m_stop.load(std::memory_order_relaxed)) {
+            }
+        });
+}
+
+BusyProcessor::~BusyProcessor()
+{
+    m_stop = true;
+    m_threads.clear();
+}
+
+bool ProfilesLockedElsewhere()
+{
+    const CHandle mutex(::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, kProfileLockName));
+    if (!mutex)
+        return false;
+    const DWORD waited = ::WaitForSingleObject(mutex.Get(), 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        ::ReleaseMutex(mutex.Get());
+    return waited == WAIT_TIMEOUT;
 }
 
 HWND FindOtherProcessesWindow(const std::vector<DWORD>& processIds)

@@ -3,6 +3,7 @@
 // Today-screen stand-in beside them, and the real registry keys that they
 // change, put back afterwards.
 
+#include "platform/Handle.h"
 #include "platform/Thread.h"
 #include "tests/support/Device.h"
 
@@ -83,12 +84,63 @@ public:
     // Stops its first thread until the next Resume.
     void Suspend() const { ::SuspendThread(m_info.hThread); }
     DWORD Id() const { return m_info.dwProcessId; }
+    // The moment the system made it, on its clock (FILETIME's 100 ns units).
+    ULONGLONG StartedAt() const;
     bool Ended(DWORD timeoutMs) const;
+    // Kills it where it is, as a power cut or a task manager would, and
+    // waits until it has gone.
+    void Kill() const;
     DWORD ExitCode() const;
 
 private:
     PROCESS_INFORMATION m_info{};
 };
+
+// Waits until the process has ended, answering every message box that it
+// shows meanwhile; the texts of those boxes, or nothing when it had not ended
+// by the deadline (of GetTickCount64).
+std::optional<std::vector<std::wstring>> AwaitEnd(const Process& process, ULONGLONG deadline);
+
+// The lock of the profiles held by the test, as a Pivora at work holds it (a
+// long switch, say) or as another program that bumps its progress would,
+// until Release: whoever waits for it meanwhile waits as long as a holder
+// at work may take.
+class BusyStore {
+public:
+    BusyStore();
+    ~BusyStore() { Release(); }
+    BusyStore(const BusyStore&) = delete;
+    BusyStore& operator=(const BusyStore&) = delete;
+
+    bool IsHeld() const { return m_held; }
+    void Release();
+
+private:
+    CHandle m_taken;
+    CHandle m_released;
+    bool m_held = false;
+    std::optional<CJoinedThread> m_holder;
+};
+
+// Threads that keep the processor busy for the object's lifetime, as the
+// device's other work would: a program run meanwhile on the same processor
+// (a ONE_PROCESSOR test's) takes some times as long, as it would on a device
+// slower than the host.
+class BusyProcessor {
+public:
+    explicit BusyProcessor(int threads);
+    ~BusyProcessor();
+    BusyProcessor(const BusyProcessor&) = delete;
+    BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<CJoinedThread> m_threads;
+};
+
+// Whether another thread or process holds the lock of the profiles now. The
+// look takes the lock for an instant when nobody holds it.
+bool ProfilesLockedElsewhere();
 
 // The layer's picture of the wait cursor, which stands for the device's own
 // wait cursor and shows during every switch, is not one of a program's
