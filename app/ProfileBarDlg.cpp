@@ -26,6 +26,7 @@ std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
         OnCommand(0, IDC_PROFILE_BAR_PROFILE_2, &CProfileBarDlg::OnProfile2),
         OnCommand(0, IDC_PROFILE_BAR_PROFILE_3, &CProfileBarDlg::OnProfile3),
         OnCommand(0, IDC_PROFILE_BAR_SETTINGS, &CProfileBarDlg::OnSettings),
+        OnCommand(0, ID_UNDO_SWITCH, &CProfileBarDlg::OnUndoSwitch),
         OnMessage(kSwitchEndedMessage, &CProfileBarDlg::OnSwitchEnded),
         OnMessage(kShowNameMessage, &CProfileBarDlg::OnShowName),
         OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
@@ -305,6 +306,10 @@ BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
     case VK_NUMPAD3:
         PickIcon(ProfileIcon(static_cast<int>(msg->wParam - VK_NUMPAD1)));
         return TRUE;
+    case '0':
+    case VK_NUMPAD0:
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_UNDO_SWITCH, 0), 0);
+        return TRUE;
     default:
         return FALSE;
     }
@@ -316,15 +321,27 @@ BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
 // read is not switched to: the run ends as a switch that could not run.
 void CProfileBarDlg::StartProfileSwitch(int profile)
 {
+    StartSwitch(profile, false);
+}
+
+// An undo needs none of the profiles: it is a switch to what the last one kept.
+void CProfileBarDlg::OnUndoSwitch()
+{
+    StartSwitch(m_mode, true);
+}
+
+void CProfileBarDlg::StartSwitch(int profile, bool undo)
+{
     if (m_switchStarted)
         return;
     m_switchStarted = true;
     m_mode = profile;
+    m_undo = undo;
     m_autoClose = FALSE;
     m_nameTip.Hide();
     if (!m_request)
         m_request.emplace(SwitchAsked::Now);
-    const bool read = m_profilesRead.Read(profile - 1);
+    const bool read = undo || m_profilesRead.Read(profile - 1);
     if (read)
         m_worker.emplace([this] { ProfileSwitchThread(*this); });
     const bool started = m_worker && m_worker->Started();
@@ -420,7 +437,7 @@ void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
 {
     m_worker.reset();
     m_switchEnded = true;
-    TellSwitchOutcome(m_outcome, m_profilesRead, m_mode - 1);
+    TellSwitchOutcome(m_outcome, m_profilesRead, m_undo ? -1 : m_mode - 1);
     OnCancel();
 }
 
@@ -452,7 +469,8 @@ void ProfileSwitchThread(CProfileBarDlg& bar)
     SwitchOutcome outcome;
     try {
         const CWaitCursor wait;
-        outcome = SwitchExclusively(bar.m_mode - 1, *bar.m_request);
+        outcome = bar.m_undo ? UndoExclusively(*bar.m_request)
+                             : SwitchExclusively(bar.m_mode - 1, *bar.m_request);
     } catch (...) {
         // A switch that failed part-way (out of memory) leaves the items as
         // far as it got, which the next switch sets whole. The run ends all

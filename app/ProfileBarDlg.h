@@ -25,9 +25,10 @@
 // at the screen's dots per inch. The device's buttons work it: Left, Right,
 // Up, Down and Tab move the focus along the icons in their order on the
 // screen, Enter picks the focused icon as a tap would, 1, 2 and 3 pick that
-// profile, and Escape ends the bar as Close does. A named profile's icon
-// shows the name in a tooltip while it has the focus; a tap and hold on it
-// focuses it without a switch.
+// profile, 0 undoes the last switch (a switch too, run as a pick is), and
+// Escape ends the bar as Close does. A named profile's icon shows the name in
+// a tooltip while it has the focus; a tap and hold on it focuses it without a
+// switch.
 class CProfileBarDlg : public CDialog {
 public:
     explicit CProfileBarDlg(CWnd* parent = nullptr);
@@ -35,6 +36,9 @@ public:
     // Before the run, the start mode; after a profile command, the profile
     // number (1..3) that the worker applies.
     StartMode m_mode = 0;
+    // Set by the undo command in place of a profile: the worker undoes the
+    // last switch.
+    bool m_undo = false;
     // When set, losing activation ends the bar.
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
@@ -77,6 +81,7 @@ private:
     void OnProfile1() { StartProfileSwitch(1); }
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
+    void OnUndoSwitch();
     void OnSettings();
     void OnSwitchEnded(WPARAM wParam, LPARAM lParam);
     void OnShowName(WPARAM wParam, LPARAM lParam);
@@ -88,6 +93,7 @@ private:
     void RunSettings();
     void LoadProfiles();
     void StartProfileSwitch(int profile);
+    void StartSwitch(int profile, bool undo);
     void SizeToIcons();
     void MarkActiveProfile();
     void FocusIcon(int icon);
@@ -132,6 +138,7 @@ private:
 };
 
 // The work of a profile pick, on the bar's worker thread (or on the bar's own
-// when no thread could be started): switches to the bar's m_mode and
-// refreshes the Today screen, then hands the end of the run to the bar.
+// when no thread could be started): switches to the bar's m_mode (or undoes
+// the last switch, for m_undo) and refreshes the Today screen, then hands the
+// end of the run to the bar.
 void ProfileSwitchThread(CProfileBarDlg& bar);

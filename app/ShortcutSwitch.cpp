@@ -42,9 +42,11 @@ void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int 
     if (outcome.failed)
         AfxMessageBox(kSwitchFailedText, MB_OK);
     else if (!outcome.ran)
-        AfxMessageBox(read.Read(index) ? std::wstring(kProfilesBusyText)
-                                       : StoreReadText(read, index),
+        AfxMessageBox(!IsProfileIndex(index) || read.Read(index) ? std::wstring(kProfilesBusyText)
+                                                                  : StoreReadText(read, index),
                       MB_OK);
+    else if (outcome.nothingToUndo)
+        AfxMessageBox(kNothingToUndoText, MB_OK);
     else if (!outcome.refused.empty())
         AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
 }
@@ -53,7 +55,7 @@ int SwitchExitCode(const SwitchOutcome& outcome)
 {
     if (outcome.failed)
         return kExitPartlySwitched;
-    if (!outcome.ran)
+    if (!outcome.ran || outcome.nothingToUndo)
         return kExitNotSwitched;
     return outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
 }

@@ -13,8 +13,9 @@
 // exit code (SwitcherApp.h).
 int SwitchWithoutWindow(StartMode mode);
 
-// Tells the user, where the switch to profile index did not run or some
-// items refused it, what became of it: read is what the profiles' read came to.
+// Tells the user, where the switch to profile index did not run, found
+// nothing to undo or some items refused it, what became of it: read is what
+// the profiles' read came to. An undo, which reads no profile, has index -1.
 void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index);
 // The exit code of a switch that came to outcome.
 int SwitchExitCode(const SwitchOutcome& outcome);

@@ -101,6 +101,19 @@ std::array<AutoSwitch, kProfileCount> SwitchesOf(const ProfileSet& profiles)
     return switches;
 }
 
+// Tells the user of a switch that did not go as asked.
+void TellSwitchOutcome(const SwitchOutcome& outcome)
+{
+    if (outcome.failed)
+        AfxMessageBox(kSwitchFailedText, MB_OK);
+    else if (!outcome.ran)
+        AfxMessageBox(kProfilesBusyText, MB_OK);
+    else if (outcome.nothingToUndo)
+        AfxMessageBox(kNothingToUndoText, MB_OK);
+    else if (!outcome.refused.empty())
+        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
+}
+
 } // namespace
 
 std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
@@ -114,6 +127,7 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
         OnCommand(0, ID_AUTO_SWITCH, &CSettingsDlg::OnAutoSwitch),
         OnCommand(0, ID_ITEM_ORDER, &CSettingsDlg::OnItemOrder),
         OnCommand(0, ID_RENAME_PROFILE, &CSettingsDlg::OnRenameProfile),
+        OnCommand(0, ID_UNDO_SWITCH, &CSettingsDlg::OnUndoSwitch),
         OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
         OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
         OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
@@ -465,26 +479,33 @@ void CSettingsDlg::ApplyIfStillOn(const ProfileSet& before)
     edited.autoSwitch = saved.autoSwitch = {};
     if (edited == saved)
         return;
-    const SwitchOutcome outcome = ApplySavedProfile(g_editProfiles[m_activeProfile], before);
+    const int active = m_switchUnfinished ? -1 : m_activeProfile;
+    const SwitchOutcome outcome =
+        RunSwitch([profile = g_editProfiles[m_activeProfile], before, active] {
+            return ApplyWhileStillOn(profile, before, active);
+        });
     if (outcome.ran || outcome.failed)
         m_switchUnfinished = outcome.failed;
-    if (outcome.failed)
-        AfxMessageBox(kSwitchFailedText, MB_OK);
-    else if (!outcome.ran)
-        AfxMessageBox(kProfilesBusyText, MB_OK);
-    else if (!outcome.refused.empty())
-        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
+    TellSwitchOutcome(outcome);
+}
+
+// The Today screen goes back to what the last switch found; the checks stay.
+void CSettingsDlg::OnUndoSwitch()
+{
+    if (m_switching)
+        return;
+    TellSwitchOutcome(RunSwitch([] { return UndoExclusively(); }));
 }
 
 // As the bar's switch does it: on a thread of its own, under the wait
 // cursor, whose picture shows only when the switch lasts. Meanwhile this
 // thread answers the refresh that its own windows get and lets the picture's
 // timer come due, but takes no input, and the dialog takes no edit (sent
-// messages still reach it). The worker switches to copies of its own, and
-// this thread waits for the worker's end, however it ends: a worker that
-// ends without an outcome stopped part-way. Without a thread the switch runs
-// here.
-SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet before)
+// messages still reach it). The worker runs doSwitch, which holds copies of
+// its own of what it switches to, and this thread waits for the worker's end,
+// however it ends: a worker that ends without an outcome stopped part-way.
+// Without a thread the switch runs here.
+SwitchOutcome CSettingsDlg::RunSwitch(std::function<SwitchOutcome()> doSwitch)
 {
     CWinApp* app = AfxGetApp();
     if (app)
@@ -492,10 +513,9 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet be
     m_switching = true;
     SwitchOutcome applied = FailedSwitch();
     std::optional<CJoinedThread> worker;
-    const int active = m_switchUnfinished ? -1 : m_activeProfile;
-    worker.emplace([&applied, profile, before, active] {
+    worker.emplace([&applied, &doSwitch] {
         try {
-            applied = ApplyWhileStillOn(profile, before, active);
+            applied = doSwitch();
         } catch (...) {
             applied = FailedSwitch();
         }
@@ -503,7 +523,7 @@ SwitchOutcome CSettingsDlg::ApplySavedProfile(ProfileList profile, ProfileSet be
     if (worker->Started())
         WaitHandlingTimers(worker->Handle(), INFINITE);
     else
-        applied = ApplyWhileStillOn(profile, before, active);
+        applied = doSwitch();
     worker.reset();
     m_switching = false;
     if (app)

@@ -6,6 +6,8 @@
 #include "engine/TodayItems.h"
 #include "platform/Dialog.h"
 
+#include <functional>
+
 // The full-screen editor of the three profiles: every Today item that the
 // catalogue offers is a row with a check box, and the checked rows are the
 // items of the profile chosen in the selector above the list.
@@ -22,7 +24,9 @@
 // are told once, when the dialog opens, and a save leaves them out.
 // A save that changes the profile that was on when the dialog opened
 // switches the Today screen to it, as the bar's switch does, when the Today
-// screen still shows that profile at the moment of the save.
+// screen still shows that profile at the moment of the save. "Undo Last
+// Switch" brings back the Today screen as it was before the last switch, as
+// a switch of its own, and leaves the checks as they are.
 //
 // It takes nothing from its caller and gives nothing back; run it modally
 // and ignore the result. It works on g_itemCatalogue and g_editProfiles,
@@ -60,6 +64,7 @@ private:
     void OnAutoSwitch();
     void OnItemOrder();
     void OnRenameProfile();
+    void OnUndoSwitch();
     void OnCreateShortcut();
     void OnProfileSelChange();
     void OnDestroy(WPARAM wParam, LPARAM lParam);
@@ -77,7 +82,7 @@ private:
     void CommitChecks();
     bool SaveProfiles();
     void ApplyIfStillOn(const ProfileSet& before);
-    SwitchOutcome ApplySavedProfile(ProfileList profile, ProfileSet before);
+    SwitchOutcome RunSwitch(std::function<SwitchOutcome()> doSwitch);
     void TakeStoredProfiles(unsigned profiles, const StoredProfiles& stored);
     void EndAfterAsking(int result);
     unsigned UnsavedProfiles() const;

@@ -15,6 +15,10 @@
 // by the next reader or save, so that every profile is read as it was before
 // that save or as the save left it, and the three profiles are saved together
 // or not at all. Keys below <g_appKey> that are registry links are refused.
+//
+// The store root also holds what the last switch kept for its undo
+// (SwitchUndo.h), in values of its own that no read or save of the profiles
+// touches.
 
 #include "engine/Profiles.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/ProfileLock.h"
 #include "engine/SwitchRequest.h"
+#include "engine/SwitchUndo.h"
 #include "platform/Broadcast.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -122,6 +123,64 @@ ItemWrite WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* or
         return ItemWrite::Refused;
     if (order)
         item.SetDword(L"Order", *order);
+    item.Flush();
+    return ItemWrite::Written;
+}
+
+// The item's "Enabled" and "Order" as they are now, into kept: what a switch
+// keeps for its undo. Answers how its key's opening went.
+LONG ReadKeptItem(const TodayItemName& name, KeptItem& kept)
+{
+    NoteLockProgress();
+    kept = {name, std::nullopt, std::nullopt};
+    CRegKey item;
+    const LONG opened = IsItemName(name)
+                            ? item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read)
+                            : ERROR_FILE_NOT_FOUND;
+    if (opened != ERROR_SUCCESS)
+        return opened;
+    RegValue value;
+    if (item.QueryValue(L"Enabled", value) == ERROR_SUCCESS)
+        kept.enabled = KeptValue{value.type, std::move(value.data)};
+    if (item.QueryValue(L"Order", value) == ERROR_SUCCESS)
+        kept.order = KeptValue{value.type, std::move(value.data)};
+    return ERROR_SUCCESS;
+}
+
+// Every item that can be read, as it is now, in the order of items.
+KeptScreen ReadKeptItems(const ProfileList& items)
+{
+    KeptScreen screen;
+    KeptItem kept;
+    for (const TodayItemName& name : items)
+        if (ReadKeptItem(name, kept) == ERROR_SUCCESS)
+            screen.push_back(std::move(kept));
+    return screen;
+}
+
+// Sets the item's value as it was kept, or deletes it when the item held none.
+bool RestoreValue(const CRegKey& item, const wchar_t* name, const std::optional<KeptValue>& kept)
+{
+    if (!kept) {
+        const LONG deleted = item.DeleteValue(name);
+        return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+    }
+    return item.SetValue(name, kept->type, kept->data.data(),
+                         static_cast<DWORD>(kept->data.size())) == ERROR_SUCCESS;
+}
+
+// Puts the item's "Enabled" and "Order" back as they were kept, with one
+// open and one flush.
+ItemWrite RestoreTodayItem(const KeptItem& kept)
+{
+    NoteLockProgress();
+    CRegKey item;
+    const LONG opened = item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(kept.name), KeyAccess::Write);
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return ItemWrite::Absent;
+    if (opened != ERROR_SUCCESS || !RestoreValue(item, L"Enabled", kept.enabled) ||
+        !RestoreValue(item, L"Order", kept.order))
+        return ItemWrite::Refused;
     item.Flush();
     return ItemWrite::Written;
 }
@@ -270,10 +329,14 @@ std::vector<TodayItemName> SwitchToProfile(int index)
 // throughout, so that a switch cut short (the program killed, the device's
 // power gone) leaves at least those on. The items that refused are answered
 // by their keys' names, in the order of the enumeration; a name that refused
-// and names no item that the enumeration found comes after them.
+// and names no item that the enumeration found comes after them. Before it
+// writes anything, the switch keeps every item as it finds it: the record of
+// the last switch goes first, and the new one is whole before the first write.
 std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
 {
+    const CKeptScreenStore undo;
     const ProfileList items = ReadItemNames();
+    undo.Keep(ReadKeptItems(items));
     const ProfileList named = SortedNames(profile);
     const ProfileList refusedOn = SortedNames(EnableItemsOf(profile));
     std::vector<TodayItemName> refused;
@@ -322,6 +385,62 @@ SwitchOutcome ApplyExclusively(const ProfileList& profile)
     const CSwitchRequest request(SwitchAsked::Now);
     return SwitchUnderLock(request, [&profile] { return ApplyProfile(profile); });
 }
+
+// The undo keeps the items it is about to change as they are now, so that a
+// second undo goes forward again, then writes only those that differ from
+// what was kept: an item on before and after stays on throughout.
+SwitchOutcome UndoLastSwitch()
+{
+    SwitchOutcome outcome;
+    outcome.ran = true;
+    const std::optional<KeptScreen> last = ReadKeptScreen();
+    if (!last) {
+        outcome.nothingToUndo = true;
+        return outcome;
+    }
+    const CKeptScreenStore undo;
+    KeptScreen now;
+    std::vector<const KeptItem*> changed;
+    for (const KeptItem& kept : *last) {
+        KeptItem current;
+        const LONG read = ReadKeptItem(kept.name, current);
+        if (read == ERROR_FILE_NOT_FOUND)
+            continue;
+        if (read != ERROR_SUCCESS) {
+            outcome.refused.push_back(kept.name);
+            continue;
+        }
+        if (current != kept)
+            changed.push_back(&kept);
+        now.push_back(std::move(current));
+    }
+    undo.Keep(now);
+    for (const KeptItem* kept : changed)
+        if (RestoreTodayItem(*kept) == ItemWrite::Refused)
+            outcome.refused.push_back(kept->name);
+    return outcome;
+}
+
+SwitchOutcome UndoExclusively(const CSwitchRequest& request)
+{
+    const CProfileLock exclusive;
+    SwitchOutcome outcome;
+    outcome.ran = exclusive.IsHeld();
+    if (!outcome.ran || !request.IsLatest())
+        return outcome;
+    outcome = UndoLastSwitch();
+    if (!outcome.nothingToUndo)
+        RefreshTodayScreen();
+    return outcome;
+}
+
+SwitchOutcome UndoExclusively()
+{
+    const CSwitchRequest request(SwitchAsked::Now);
+    return UndoExclusively(request);
+}
+
+const wchar_t kNothingToUndoText[] = L"There is no switch to undo. Nothing was changed.";
 
 // A message box names this many items at most; the rest it counts.
 constexpr size_t kItemsNamedAtMost = 10;

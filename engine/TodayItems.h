@@ -2,9 +2,11 @@
 // The Today item registry: the subkeys of "Software\Microsoft\Today\Items"
 // under HKEY_LOCAL_MACHINE. This is the program's only writer of that key,
 // and it writes nothing there but the items' "Enabled" values, and their
-// "Order" values for a profile that keeps an order. No operation shows a
-// message: a key that cannot be opened is passed over, and a switch answers
-// the items that refused its writes, for the caller to tell the user.
+// "Order" values for a profile that keeps an order; an undo puts both back as
+// the last switch found them, a value that was missing by deleting it. No
+// operation shows a message: a key that cannot be opened is passed over, and
+// a switch answers the items that refused its writes, for the caller to tell
+// the user.
 
 #include "engine/Profiles.h"
 
@@ -55,6 +57,8 @@ struct SwitchOutcome {
     // True when the switch stopped part-way (out of memory): the items are as
     // far as it got, which the next switch sets whole.
     bool failed = false;
+    // True when an undo found no switch to undo: nothing was changed.
+    bool nothingToUndo = false;
 };
 // What a switch that stopped part-way came to.
 inline SwitchOutcome FailedSwitch()
@@ -70,6 +74,22 @@ inline SwitchOutcome FailedSwitch()
 SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request);
 // The same for any profile (the one Settings has just saved), asked now.
 SwitchOutcome ApplyExclusively(const ProfileList& profile);
+// Every switch (ApplyProfile, and so SwitchToProfile and the exclusive
+// switches) first keeps each item's "Enabled" and "Order" as it finds them
+// (SwitchUndo.h). UndoLastSwitch brings them back, as a switch of its own:
+// an item gone since is passed over, one installed since is left as it is,
+// and a second undo goes forward again. With nothing kept, or nothing kept
+// whole, it writes nothing and answers nothingToUndo. Answers the items that
+// refused its writes.
+SwitchOutcome UndoLastSwitch();
+// UndoLastSwitch and, when it had something to undo, RefreshTodayScreen,
+// under the lock of the profiles, as SwitchExclusively runs a switch: unless
+// a switch was asked after this request.
+SwitchOutcome UndoExclusively(const CSwitchRequest& request);
+// The same, asked now.
+SwitchOutcome UndoExclusively();
+// What the user is told when there is nothing to undo.
+extern const wchar_t kNothingToUndoText[];
 // What a message shows of a name: the name, or its first characters and an
 // ellipsis where it is longer than a line of the smallest screen's message
 // box holds.

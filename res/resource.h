@@ -47,6 +47,9 @@
 #define ID_ITEM_ORDER 32780
 #define ID_RENAME_PROFILE 32781
 #define ID_AUTO_SWITCH 32790
+// "Undo Last Switch" in the Settings menu, and the bar's key 0: one command
+// of the same meaning to both windows.
+#define ID_UNDO_SWITCH 32792
 
 // The Save Shortcut dialog
 #define IDC_SAVE_SHORTCUT_LOCATION 32776

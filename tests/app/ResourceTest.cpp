@@ -287,6 +287,7 @@ TEST_F(ResourceTest, SettingsMenuAndMenuBar)
                  {32780, L"Item Order"},
                  {32781, L"Rename Profile"},
                  {32790, L"Automatic Switch"},
+                 {32792, L"Undo Last Switch"},
                  {0, L""},
                  {32776, L"Create Shortcut to Profile"},
                  {0, L""},

@@ -32,7 +32,7 @@ TEST_F(SettingsMenuTest, MenuOffersItsFiveCommands)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(SettingsSession::MenuItems(popup),
               (Names{L"Save Settings", L"Use Current Today Screen", L"Item Order",
-                     L"Rename Profile", L"Automatic Switch", L"-",
+                     L"Rename Profile", L"Automatic Switch", L"Undo Last Switch", L"-",
                      L"Create Shortcut to Profile", L"-", L"About"}));
 }
 
