@@ -5,6 +5,7 @@
 #include "tests/app/BarRun.h"
 
 #include "app/ProfileBarDlg.h"
+#include "app/SwitcherApp.h"
 #include "platform/Metrics.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
@@ -136,14 +137,17 @@ protected:
     // Runs the open bar; act gets it once it is in front with the focus on an icon.
     INT_PTR RunOpenBar(const std::function<void(DWORD thread, HWND bar)>& act)
     {
-        const BarRunEnd end = RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
+        return RunOpenBarToItsEnd(act).result;
+    }
+    BarRunEnd RunOpenBarToItsEnd(const std::function<void(DWORD thread, HWND bar)>& act)
+    {
+        return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
             ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
             ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
                 << "no icon has the keyboard focus";
             act(thread, bar);
         });
-        return end.result;
     }
 
     RegistrySandbox m_registry;
@@ -299,6 +303,59 @@ TEST_F(BarKeysTest, EnterDigitsAndEscapePickAsTapsWould)
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(Enabled(), c.enabled);
+    }
+}
+
+// 0 undoes the last switch, as a pick switches: every "Enabled" and "Order"
+// as they were before it, then, with 0 again (the keypad's), as the switch
+// left them. With nothing to undo it says so, changes nothing and ends with
+// the exit code of a switch that did not run.
+TEST_F(BarKeysTest, ZeroUndoesTheLastSwitchAndAgainGoesForward)
+{
+    const std::vector<DeviceItem> byHand = {
+        {L"Calendar", 1, 2}, {L"Tasks", 0, 1}, {L"Messaging", 1, 0}, {L"Date", std::nullopt}};
+    for (const DeviceItem& item : byHand)
+        AddTodayItem(item);
+    ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date").c_str(), L"Enabled");
+    MarkProfileKeepsOrder(1);
+    const auto screen = [] {
+        std::vector<std::optional<DWORD>> values;
+        for (const wchar_t* item : kItemNames) {
+            values.push_back(ItemEnabled(item));
+            values.push_back(ItemOrder(item));
+        }
+        return values;
+    };
+    const auto before = screen();
+    const decltype(before) profile2 = {0, 2, 1, 0, 0, 0, 0, std::nullopt};
+    const struct {
+        const char* what;
+        WORD key;
+        decltype(before) after;
+        const wchar_t* message;
+        int exitCode;
+    } steps[] = {
+        {"0 with nothing to undo", '0', before, kNothingToUndoText, kExitNotSwitched},
+        {"2", '2', profile2, nullptr, kExitDone},
+        {"0", '0', before, nullptr, kExitDone},
+        {"the keypad's 0", VK_NUMPAD0, profile2, nullptr, kExitDone},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::wstring shown;
+        const BarRunEnd end = RunOpenBarToItsEnd([&](DWORD thread, HWND bar) {
+            ASSERT_TRUE(PressKey(step.key));
+            if (step.message) {
+                const HWND box = WaitForMessageBox(thread);
+                ASSERT_NE(box, nullptr) << "no message";
+                shown = AnswerMessageBox(box).text;
+            }
+            EXPECT_TRUE(WaitUntil([bar] { return !::IsWindowVisible(bar); })) << "the bar stayed";
+        });
+        EXPECT_EQ(end.result, IDCANCEL);
+        EXPECT_EQ(end.exitCode, step.exitCode);
+        EXPECT_EQ(shown, step.message ? step.message : L"");
+        EXPECT_EQ(screen(), step.after);
     }
 }
 

@@ -251,4 +251,39 @@ TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
     EXPECT_EQ(session.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
 }
 
+// "Undo Last Switch" brings back the Today screen as it was before the last
+// switch, and leaves the checks as they are; a second goes forward again.
+// The profile that was on when Settings opened is no longer on after it, and
+// a save of it then switches nothing. With nothing to undo it says so.
+TEST_F(SettingsTodayScreenTest, UndoLastSwitchBringsBackTheScreenBeforeTheSwitch)
+{
+    const Names items = EnabledSnapshot(), orders = OrderSnapshot();
+    {
+        SettingsSession session;
+        ASSERT_TRUE(session.Open());
+        EXPECT_EQ(session.CommandMessage(ID_UNDO_SWITCH).text, kNothingToUndoText);
+        EXPECT_EQ(EnabledSnapshot(), items);
+    }
+    // Profile 1 switched to by a shortcut.
+    ASSERT_TRUE(ApplyExclusively(ProfileList{L"Date"}).ran);
+    const Names switched = EnabledSnapshot(), switchedOrders = OrderSnapshot();
+    ASSERT_NE(switched, items);
+
+    SettingsSession session;
+    ASSERT_TRUE(session.Open());
+    ASSERT_EQ(session.Selector().GetCurSel(), 0) << "profile 1 is on";
+    session.SetChecked(L"Tasks", true);
+    const Names checked = session.CheckedRows();
+    session.SendCommand(ID_UNDO_SWITCH);
+    EXPECT_EQ(EnabledSnapshot(), items);
+    EXPECT_EQ(OrderSnapshot(), orders);
+    EXPECT_EQ(session.CheckedRows(), checked);
+
+    Save(session);
+    EXPECT_EQ(EnabledSnapshot(), items) << "the save switched to a profile no longer on";
+    session.SendCommand(ID_UNDO_SWITCH);
+    EXPECT_EQ(EnabledSnapshot(), switched);
+    EXPECT_EQ(OrderSnapshot(), switchedOrders);
+}
+
 } // namespace
