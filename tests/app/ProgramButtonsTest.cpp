@@ -10,6 +10,7 @@
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/ShellLinks.h"
 #include "tests/support/Ui.h"
@@ -619,6 +620,63 @@ TEST_F(ProgramButtonsTest, ATodayScreenTakenInSettingsComesBackInItsOrder)
     EXPECT_EQ(ItemOrder(L"Tasks"), 0u);
     EXPECT_EQ(ItemOrder(L"Notes"), 1u);
     EXPECT_EQ(ItemOrder(L"Date"), 2u);
+}
+
+// A Today screen set up by hand (items on that no profile names, an "Order"
+// of text, one without any) survives a shortcut's switch to a profile that
+// keeps an order: "Undo Last Switch", chosen in Settings by its keys, brings
+// back every "Enabled" and "Order" byte for byte, with one refresh; the
+// bar's 0 then brings the profile back, and 0 once more the screen set up by
+// hand again.
+TEST_F(ProgramButtonsTest, AScreenSetUpByHandComesBackAfterAShortcutsSwitch)
+{
+    SeedFreshDevice(kTodayDevice);
+    SetString(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Messaging"), L"Order", L"first");
+    AddTodayItem(DeviceItem{L"Weather", 1, 5});
+    MarkProfileKeepsOrder(0);
+    const auto screen = [] { return ReadTree(HKEY_LOCAL_MACHINE, kDeviceItemsKey); };
+    const RegistryTree byHand = screen();
+    TodayScreen today;
+    RunPivora(L"-p1");
+    const RegistryTree profile1 = screen();
+    ASSERT_NE(profile1, byHand);
+    EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tMessaging"});
+
+    {
+        Process settings(PivoraCommandLine(L"-p0"));
+        settings.Resume();
+        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        ASSERT_NE(dialog, nullptr) << "Settings did not open";
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        std::vector<Key> keys{{VK_F1}};
+        keys.insert(keys.end(), DownsToMenuItem(ID_UNDO_SWITCH), Key{VK_DOWN});
+        keys.push_back({VK_RETURN});
+        PressButtons(keys);
+        ASSERT_TRUE(WaitUntil([&] { return today.Refreshes().size() == 2; }, kProgramTimeoutMs))
+            << "the undo did not refresh the Today screen";
+        EXPECT_EQ(screen(), byHand);
+        ASSERT_TRUE(ComesToTheFront(dialog));
+        PressKeys({VK_F2});
+        ASSERT_TRUE(settings.Ended(kProgramTimeoutMs)) << "Settings stayed";
+    }
+
+    for (const RegistryTree* expected : {&profile1, &byHand}) {
+        Process pivora(PivoraCommandLine(L""));
+        pivora.Resume();
+        const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
+        ASSERT_NE(bar, nullptr) << "the bar did not appear";
+        ASSERT_TRUE(ComesToTheFront(bar));
+        PressKeys({'0'});
+        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "the bar stayed";
+        EXPECT_EQ(pivora.ExitCode(), 0u);
+        EXPECT_EQ(screen(), *expected);
+    }
+    EXPECT_EQ(today.Refreshes(),
+              (std::vector<std::wstring>{L"refresh\tDate\tMessaging",
+                                         L"refresh\tTasks\tCalendar\tWeather\tNotes",
+                                         L"refresh\tDate\tMessaging",
+                                         L"refresh\tTasks\tCalendar\tWeather\tNotes"}))
+        << "one refresh for each switch and undo";
 }
 
 } // namespace

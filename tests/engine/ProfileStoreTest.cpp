@@ -1,6 +1,6 @@
 #include "engine/ProfileStore.h"
 
-#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>

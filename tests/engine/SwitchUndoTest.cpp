@@ -5,7 +5,7 @@
 #include "engine/SwitchUndo.h"
 #include "engine/TodayItems.h"
 
-#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 

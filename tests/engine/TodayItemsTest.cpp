@@ -1,6 +1,6 @@
 #include "engine/TodayItems.h"
 
-#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/Device.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/RegistrySandbox.h"

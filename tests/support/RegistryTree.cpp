@@ -1,4 +1,4 @@
-#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistryTree.h"
 
 #include "tests/support/RegistrySandbox.h"
 
