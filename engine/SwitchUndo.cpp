@@ -149,7 +149,7 @@ std::optional<KeptScreen> ScreenOfRun(std::span<const BYTE> run)
 }
 
 // The number of values that a run of this length takes, the first included.
-size_t ValuesFor(size_t runBytes)
+unsigned long long ValuesFor(unsigned long long runBytes)
 {
     return runBytes <= kFirstRunBytes
                ? 1
@@ -218,7 +218,7 @@ std::optional<KeptScreen> KeptScreenOf(std::span<const RegValue> values)
             return std::nullopt;
         run.insert(run.end(), part.data.begin(), part.data.end());
     }
-    if (ChecksumOf(run) != head->checksum)
+    if (run.size() != head->runBytes || ChecksumOf(run) != head->checksum)
         return std::nullopt;
     return ScreenOfRun(run);
 }

@@ -127,35 +127,72 @@ ItemWrite WriteTodayItem(const TodayItemName& name, bool enable, const DWORD* or
     return ItemWrite::Written;
 }
 
-// The item's "Enabled" and "Order" as they are now, into kept: what a switch
-// keeps for its undo. Answers how its key's opening went.
-LONG ReadKeptItem(const TodayItemName& name, KeptItem& kept)
+// The item's "Enabled" and "Order" as its open key holds them now: what a
+// switch keeps for its undo.
+KeptItem KeptItemOf(const CRegKey& item, const TodayItemName& name)
 {
-    NoteLockProgress();
-    kept = {name, std::nullopt, std::nullopt};
-    CRegKey item;
-    const LONG opened = IsItemName(name)
-                            ? item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read)
-                            : ERROR_FILE_NOT_FOUND;
-    if (opened != ERROR_SUCCESS)
-        return opened;
+    KeptItem kept{name, std::nullopt, std::nullopt};
     RegValue value;
     if (item.QueryValue(L"Enabled", value) == ERROR_SUCCESS)
         kept.enabled = KeptValue{value.type, std::move(value.data)};
     if (item.QueryValue(L"Order", value) == ERROR_SUCCESS)
         kept.order = KeptValue{value.type, std::move(value.data)};
-    return ERROR_SUCCESS;
+    return kept;
 }
 
-// Every item that can be read, as it is now, in the order of items.
-KeptScreen ReadKeptItems(const ProfileList& items)
+// The item as it is now, into kept. Answers how its key's opening went.
+LONG ReadKeptItem(const TodayItemName& name, KeptItem& kept)
 {
-    KeptScreen screen;
-    KeptItem kept;
-    for (const TodayItemName& name : items)
-        if (ReadKeptItem(name, kept) == ERROR_SUCCESS)
-            screen.push_back(std::move(kept));
-    return screen;
+    NoteLockProgress();
+    CRegKey item;
+    const LONG opened = IsItemName(name)
+                            ? item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read)
+                            : ERROR_FILE_NOT_FOUND;
+    if (opened == ERROR_SUCCESS)
+        kept = KeptItemOf(item, name);
+    return opened;
+}
+
+// An item as a switch opens it, for writing, once: its values are read
+// through the key to be kept, and then written through it.
+struct SwitchedItem {
+    TodayItemName name;
+    LONG opened = ERROR_FILE_NOT_FOUND;
+    CRegKey key;
+};
+
+// Opens every item for its write and appends to kept each one that opened,
+// as it is: the switch keeps the screen before it writes anything.
+std::vector<SwitchedItem> OpenItemsToSwitch(const ProfileList& names, KeptScreen& kept)
+{
+    std::vector<SwitchedItem> items;
+    items.reserve(names.size());
+    for (const TodayItemName& name : names) {
+        NoteLockProgress();
+        SwitchedItem& item = items.emplace_back();
+        item.name = name;
+        if (!IsItemName(name))
+            continue;
+        item.opened = item.key.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Write);
+        if (item.opened == ERROR_SUCCESS)
+            kept.push_back(KeptItemOf(item.key, name));
+    }
+    return items;
+}
+
+// Clears the item's "Enabled" through the key it was opened with, then
+// flushes and closes it, as SetTodayItemEnabled does by its name: false when
+// the item is there but refused.
+bool DisableOpenItem(SwitchedItem& item)
+{
+    NoteLockProgress();
+    if (item.opened == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (item.opened != ERROR_SUCCESS || item.key.SetDword(L"Enabled", 0) != ERROR_SUCCESS)
+        return false;
+    item.key.Flush();
+    item.key.Close();
+    return true;
 }
 
 // Sets the item's value as it was kept, or deletes it when the item held none.
@@ -331,23 +368,28 @@ std::vector<TodayItemName> SwitchToProfile(int index)
 // by their keys' names, in the order of the enumeration; a name that refused
 // and names no item that the enumeration found comes after them. Before it
 // writes anything, the switch keeps every item as it finds it: the record of
-// the last switch goes first, and the new one is whole before the first write.
+// the last switch goes first, and the new one is whole before the first
+// write. The other items go off through the keys their values were read with.
 std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
 {
     const CKeptScreenStore undo;
-    const ProfileList items = ReadItemNames();
-    undo.Keep(ReadKeptItems(items));
+    KeptScreen kept;
+    std::vector<SwitchedItem> items = OpenItemsToSwitch(ReadItemNames(), kept);
+    undo.Keep(kept);
     const ProfileList named = SortedNames(profile);
     const ProfileList refusedOn = SortedNames(EnableItemsOf(profile));
     std::vector<TodayItemName> refused;
-    for (const TodayItemName& item : items) {
+    for (SwitchedItem& item : items) {
         const bool refusedItsWrite =
-            Names(named, item) ? Names(refusedOn, item) : !SetTodayItemEnabled(item, false);
+            Names(named, item.name) ? Names(refusedOn, item.name) : !DisableOpenItem(item);
         if (refusedItsWrite)
-            refused.push_back(item);
+            refused.push_back(item.name);
     }
     if (!refusedOn.empty()) {
-        const ProfileList enumerated = SortedNames(items);
+        ProfileList enumerated;
+        for (const SwitchedItem& item : items)
+            enumerated.push_back(item.name);
+        enumerated = SortedNames(std::move(enumerated));
         for (const TodayItemName& name : refusedOn)
             if (!Names(enumerated, name))
                 refused.push_back(name);

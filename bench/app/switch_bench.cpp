@@ -6,15 +6,17 @@
 // "reg add" process per item, the switch a user would script by hand. They
 // take turns within each repetition, starting with a different one each time
 // (reg.exe, with its thousand processes, only in some of them); the medians
-// and their ratios are printed. Target: pivora.exe at most 1.15 times the
-// bare calls on both devices; pivora.exe makes no window for a switch, and
-// the dialog floor is printed for comparison only. The exit code is 0 when
-// every target is met.
+// and their ratios are printed. Each but reg.exe keeps the screen it switches
+// from for its undo, and each must keep the same values. Target: pivora.exe
+// at most 1.15 times the bare calls on both devices; pivora.exe makes no
+// window for a switch, and the dialog floor is printed for comparison only.
+// The exit code is 0 when every target is met.
 //
 // It writes the real Today items and profile store of its prefix, and deletes
 // both when it ends: run it in a prefix of its own (bench/run.sh does).
 
 #include "bench/support/Bench.h"
+#include "engine/SwitchUndo.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/RegistrySandbox.h"
@@ -67,6 +69,32 @@ struct Device {
     {
         for (const std::wstring& item : items)
             SetDword(HKEY_LOCAL_MACHINE, kItemsKey + L"\\" + item, L"Enabled", 1);
+    }
+
+    // The values that a switch keeps for its undo, "Enabled" and "Order" of
+    // each item, when what the store keeps is the screen that every turn
+    // starts from (SetAllEnabled); 0 when it is anything else.
+    size_t KeptValues() const
+    {
+        std::optional<KeptScreen> kept = ReadKeptScreen();
+        if (!kept || kept->size() != items.size())
+            return 0;
+        std::ranges::sort(*kept, {}, &KeptItem::name);
+        size_t values = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const KeptItem& item = (*kept)[i];
+            if (item.name != items[i] || !item.enabled || !item.order ||
+                item.enabled->data != Bytes(1) || item.order->data != Bytes(static_cast<DWORD>(i)))
+                return 0;
+            values += 2;
+        }
+        return values;
+    }
+
+    static std::vector<BYTE> Bytes(DWORD value)
+    {
+        const auto* bytes = reinterpret_cast<const BYTE*>(&value);
+        return {bytes, bytes + sizeof value};
     }
 
     // True when exactly the items of profile 2 are enabled.
@@ -148,6 +176,7 @@ bool Measure(const std::wstring& pivoraExe, int count, int repetitions, int regE
     constexpr int kWays = static_cast<int>(std::size(ways));
     Way& reg = ways[kWays - 1];
     int failedStarts = 0;
+    size_t keptValues = 0;
     // Untimed first runs bring the programs' files into the cache.
     Run(pivora);
     Run(bare);
@@ -174,6 +203,16 @@ bool Measure(const std::wstring& pivoraExe, int count, int repetitions, int regE
             way.times.push_back(ms);
             if (!device.SwitchedToProfile2())
                 throw std::runtime_error(std::string(way.name) + " did not switch to profile 2");
+            // Every way but reg.exe's keeps the screen for its undo, the same.
+            if (&way != &reg) {
+                const size_t kept = device.KeptValues();
+                if (kept == 0)
+                    throw std::runtime_error(std::string(way.name) +
+                                             " did not keep the screen it switched from");
+                if (keptValues != 0 && kept != keptValues)
+                    throw std::runtime_error(std::string(way.name) + " kept other values");
+                keptValues = kept;
+            }
         }
 
     const double pivoraMs = Median(ways[0].times);
@@ -186,11 +225,13 @@ bool Measure(const std::wstring& pivoraExe, int count, int repetitions, int regE
                 count, pivoraMs, bareMs, dialogMs, ways[0].times.size(), regMs, reg.times.size());
     std::printf("             pivora/dialog %.3fx, pivora/bare %.3fx, reg add/pivora %.1fx\n",
                 pivoraMs / dialogMs, pivoraMs / bareMs, regMs / pivoraMs);
+    std::printf("             each but reg add kept the same %zu values for its undo\n", keptValues);
     if (failedStarts > 0)
         std::printf("             (%d turns run again after Wine failed to start a process)\n",
                     failedStarts);
     std::fflush(stdout);
-    const std::string items = ", " + std::to_string(count) + " items";
+    const std::string items =
+        ", " + std::to_string(count) + " items, " + std::to_string(keptValues) + " kept";
     // A switch makes no window: the dialog floor only shows what one would
     // cost, and the bare calls are the target.
     ReportResult(("pivora.exe -p2 / dialog floor" + items).c_str(), pivoraMs / dialogMs, 0);

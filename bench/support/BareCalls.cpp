@@ -1,5 +1,7 @@
 #include "bench/support/BareCalls.h"
 
+#include "engine/SwitchUndo.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -205,14 +207,76 @@ bool BareSetEnabledInOrder(const std::wstring& name, unsigned long order)
     return true;
 }
 
-// Disables every item that the profile does not name.
-void BareDisableOthers(const std::vector<std::wstring>& profile)
+} // namespace
+
+namespace {
+
+// The value into kept, when the item holds it.
+void BareKeepValue(HKEY item, const wchar_t* name, std::optional<KeptValue>& kept)
+{
+    BYTE data[64];
+    DWORD type = REG_NONE;
+    DWORD bytes = sizeof data;
+    if (RegQueryValueExW(item, name, nullptr, &type, data, &bytes) == ERROR_SUCCESS)
+        kept = KeptValue{type, std::vector<BYTE>(data, data + bytes)};
+}
+
+// An item's name, and its key open for writing.
+using BareOpenItem = std::pair<std::wstring, HKEY>;
+
+// What a switch does before its first write: it lets the record of the last
+// switch go, opens each item for writing and reads its "Enabled" and "Order",
+// and writes them as the record of this one (the values of the engine's
+// stored form, the first one last, then a look for a part of a longer
+// record). Answers the items with their keys, still open.
+std::vector<BareOpenItem> BareKeepScreen()
+{
+    // Made or opened as itself; one that was there must not be a link.
+    HKEY store = nullptr;
+    DWORD disposition = 0;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kStoreKey, 0, nullptr, REG_OPTION_OPEN_LINK, kWrite,
+                    nullptr, &store, &disposition);
+    if (disposition != REG_CREATED_NEW_KEY)
+        RegQueryValueExW(store, L"SymbolicLinkValue", nullptr, nullptr, nullptr, nullptr);
+    RegDeleteValueW(store, kUndoValue);
+    std::vector<BareOpenItem> items;
+    KeptScreen screen;
+    for (const std::wstring& name : BareItemNames()) {
+        wchar_t path[400];
+        wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+        HKEY item = nullptr;
+        if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kWrite, &item) != ERROR_SUCCESS)
+            continue;
+        items.emplace_back(name, item);
+        KeptItem& kept = screen.emplace_back(KeptItem{name, std::nullopt, std::nullopt});
+        BareKeepValue(item, L"Enabled", kept.enabled);
+        BareKeepValue(item, L"Order", kept.order);
+    }
+    const std::vector<std::vector<BYTE>> values = KeptScreenValues(screen);
+    for (size_t place = values.size(); place-- > 0;)
+        RegSetValueExW(store, KeptValueName(place).c_str(), 0, REG_BINARY, values[place].data(),
+                       static_cast<DWORD>(values[place].size()));
+    RegDeleteValueW(store, KeptValueName(values.size()).c_str());
+    RegCloseKey(store);
+    return items;
+}
+
+// Disables every item that the profile does not name, through the key that
+// it was kept with, and flushes it; every key is closed.
+void BareDisableOthers(const std::vector<BareOpenItem>& items,
+                       const std::vector<std::wstring>& profile)
 {
     std::vector<std::wstring> named = profile;
     std::sort(named.begin(), named.end());
-    for (const std::wstring& name : BareItemNames())
-        if (!std::binary_search(named.begin(), named.end(), name))
-            BareSetEnabled(name, 0);
+    const DWORD value = 0;
+    for (const auto& [name, item] : items) {
+        if (!std::binary_search(named.begin(), named.end(), name)) {
+            RegSetValueExW(item, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                           sizeof value);
+            RegFlushKey(item);
+        }
+        RegCloseKey(item);
+    }
 }
 
 } // namespace
@@ -224,18 +288,20 @@ void BareBroadcast()
 
 void BareSwitchInOrder(const std::vector<std::wstring>& profile)
 {
+    const std::vector<BareOpenItem> items = BareKeepScreen();
     unsigned long order = 0;
     for (const std::wstring& name : profile)
         if (BareSetEnabledInOrder(name, order))
             ++order;
-    BareDisableOthers(profile);
+    BareDisableOthers(items, profile);
     BareBroadcast();
 }
 
 void BareSwitch(const std::vector<std::wstring>& profile)
 {
+    const std::vector<BareOpenItem> items = BareKeepScreen();
     for (const std::wstring& name : profile)
         BareSetEnabled(name, 1);
-    BareDisableOthers(profile);
+    BareDisableOthers(items, profile);
     BareBroadcast();
 }

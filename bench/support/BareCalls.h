@@ -27,9 +27,11 @@ std::vector<std::wstring> BareCatalogue(std::vector<std::wstring>& enabled);
 // waits for one window after another. The engine sends it to every window at
 // once, with one bound for all.
 void BareBroadcast();
-// The profile's items enabled, then every other item disabled, then the
+// The screen kept for the switch's undo, as the engine keeps it, then the
+// profile's items enabled, then every other item disabled, then the
 // broadcast.
 void BareSwitch(const std::vector<std::wstring>& profile);
-// The same for a profile that keeps an order: each of its items is enabled
-// and given its "Order", 0, 1, 2, ..., in one open and one flush.
+// The same for a profile that keeps an order: the screen kept, then each of
+// the profile's items enabled and given its "Order", 0, 1, 2, ..., in one
+// open and one flush, then every other item disabled.
 void BareSwitchInOrder(const std::vector<std::wstring>& profile);
