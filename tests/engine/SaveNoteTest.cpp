@@ -9,7 +9,7 @@
 #include "engine/ProfileStore.h"
 #include "engine/SaveNote.h"
 
-#include "tests/engine/RegistryTree.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
