@@ -24,7 +24,7 @@ protected:
     RegistrySandbox m_registry;
 };
 
-TEST_F(SettingsMenuTest, MenuOffersItsFiveCommands)
+TEST_F(SettingsMenuTest, MenuOffersItsSixCommands)
 {
     SettingsSession session;
     ASSERT_TRUE(session.Open());
