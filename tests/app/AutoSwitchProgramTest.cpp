@@ -6,11 +6,13 @@
 
 #include "tests/support/Notifications.h"
 
+#include "engine/TodayItems.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/HostPaths.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RegistrySandbox.h"
+#include "tests/support/RegistryTree.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/Ui.h"
 
@@ -153,6 +155,30 @@ TEST_F(AutoSwitchProgramTest, SwitchesAtItsTimeAndPlansTheNextDay)
     // The shortcut's switch and the automatic one, each with its one refresh.
     EXPECT_TRUE(WaitUntil([&today] { return today.Refreshes().size() == 2; }));
     EXPECT_EQ(today.Refreshes().back(), L"refresh\tCalendar\tTasks");
+}
+
+// A Today screen set up by hand (an item that no profile names, "Order" on
+// some, an item never switched) survives an automatic switch: the undo that
+// follows it brings back every "Enabled" and "Order" byte for byte.
+TEST_F(AutoSwitchProgramTest, AnAutomaticSwitchCanBeUndone)
+{
+    AskSwitchOnPower(2, 1);
+    NotificationEngine engine(NotifyProgram());
+    ASSERT_EQ(RunToEnd(HostPath(PIVORA_EXE), L"-p1"), 0u);
+    AddTodayItem(DeviceItem{L"Weather", 1, 4});
+    AddTodayItem(DeviceItem{L"Tasks", 1, 0});
+    SetDword(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Date"), L"Order", 2);
+    ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, DeviceItemPath(L"Notes").c_str(), L"Enabled");
+    const RegistryTree byHand = ReadTree(HKEY_LOCAL_MACHINE, kDeviceItemsKey);
+
+    TodayScreen today;
+    ASSERT_TRUE(RaiseNotificationEvent(NotifyProgram(), L"on-ac-power"));
+    ASSERT_TRUE(WaitUntil([&today] { return today.Refreshes().size() == 1; }, kProgramTimeoutMs))
+        << "the automatic switch did not come";
+    EXPECT_TRUE(ProfileIsOn(2));
+    const SwitchOutcome undone = UndoExclusively();
+    EXPECT_TRUE(undone.ran && !undone.nothingToUndo && undone.refused.empty());
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, kDeviceItemsKey), byHand);
 }
 
 // The programs as they ship: an event needs no clock of the test's.
