@@ -25,8 +25,6 @@ constexpr size_t kHeadBytes = 4 * sizeof(DWORD);
 constexpr size_t kFirstRunBytes = kKeptValueBytes - kHeadBytes;
 constexpr BYTE kHeldEnabled = 1;
 constexpr BYTE kHeldOrder = 2;
-// The longest name of a registry key.
-constexpr size_t kLongestItemName = 255;
 
 // FNV-1a: a part that was changed, or that belongs to another record, does
 // not add up.
@@ -108,7 +106,7 @@ bool TakeValue(RunReader& reader, std::optional<KeptValue>& value)
 // A name that a switch can have kept: one item's, as the Items key names it.
 bool IsKeptName(const std::wstring& name)
 {
-    return !name.empty() && name.size() <= kLongestItemName &&
+    return !name.empty() && name.size() <= CRegKey::kLongestKeyName &&
            name.find_first_of(std::wstring(L"\\\0", 2)) == std::wstring::npos;
 }
 
