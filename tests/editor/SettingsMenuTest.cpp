@@ -24,7 +24,7 @@ protected:
     RegistrySandbox m_registry;
 };
 
-TEST_F(SettingsMenuTest, MenuOffersItsSixCommands)
+TEST_F(SettingsMenuTest, MenuOffersItsEightCommands)
 {
     SettingsSession session;
     ASSERT_TRUE(session.Open());
