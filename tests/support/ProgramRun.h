@@ -83,8 +83,6 @@ public:
     void Resume() const { ::ResumeThread(m_info.hThread); }
     // Stops its first thread until the next Resume.
     void Suspend() const { ::SuspendThread(m_info.hThread); }
-    // Ends it at once, wherever it is, as a kill does.
-    void Kill() const { ::TerminateProcess(m_info.hProcess, 9); }
     DWORD Id() const { return m_info.dwProcessId; }
     // The moment the system made it, on its clock (FILETIME's 100 ns units).
     ULONGLONG StartedAt() const;
