@@ -13,12 +13,10 @@ constexpr DWORD kHolderStepBoundMs = 2000;
 const wchar_t kProfileLockName[] = L"Quenlor.Pivora.Profiles.{1b091c57-fe55-4dd6-be4b-809b02dbe1c0}";
 const wchar_t kProfilesBusyText[] = L"The profiles are in use by another program. Try again later.";
 const unsigned long kProfileLockStallBoundMs = kRefreshBoundMs + kHolderStepBoundMs;
-// The longest turns that the benchmarks measure are a switch of 1,000 items
-// with its refresh (under 0.5 s as a whole program) and the bar's start over
-// 20,000 items and two profiles of 20,000 names (under 1 s, the read of the
-// store only a part of it); a device has some ten items. Even 50,000 items
-// are switched, or taken from the Today screen, in a few seconds.
-const unsigned long kProfileLockTurnBoundMs = 30000;
+// The longest turn that the benchmarks measure is a save of three profiles
+// of 20,000 names that each change (9.4 s on a busy host); a switch of 1,000
+// items with its refresh takes under 0.5 s, and a device has some ten items.
+const unsigned long kProfileLockTurnBoundMs = 45000;
 
 CProfileLock::CProfileLock()
     : CNamedLock(kProfileLockName, kProfileLockStallBoundMs, kProfileLockTurnBoundMs)
