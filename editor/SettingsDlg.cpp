@@ -682,7 +682,7 @@ void CSettingsDlg::ShowProfileNames(int selected)
 // change that is not saved yet. The checks stay as they are.
 void CSettingsDlg::OnItemOrder()
 {
-    if (!IsProfileIndex(m_shownProfile))
+    if (m_switching || !IsProfileIndex(m_shownProfile))
         return;
     const ProfileList rows = RowTexts();
     std::vector<bool> checked;
@@ -701,6 +701,8 @@ void CSettingsDlg::OnItemOrder()
 // yet; the selector shows it at once.
 void CSettingsDlg::OnRenameProfile()
 {
+    if (m_switching)
+        return;
     const int selected = m_profileCombo.GetCurSel();
     if (!IsProfileIndex(selected))
         return;

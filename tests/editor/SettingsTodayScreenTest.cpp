@@ -222,14 +222,15 @@ TEST(SettingsSaveTest, ASwitchOfASaveThatRunsOutOfMemoryIsToldAndTheDialogGoesOn
 }
 
 // While the switch of a save runs (here its refresh, which a Today screen
-// slow to reload holds for two seconds), a check and the selector changed by
-// messages sent to the dialog are set back at once: the dialog takes no
-// edit. Once the save has ended, it takes them again.
+// holds until the test has made its edits, or for the refresh's bound at
+// most), a check and the selector changed by messages sent to the dialog are
+// set back at once: the dialog takes no edit. Once the save has ended, it
+// takes them again.
 TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
 {
     RegistrySandbox registry;
     SeedDevice({{{L"Calendar", 1}, {L"Notes", 0}, {L"Tasks", 0}}, {{L"Calendar"}, {L"Tasks"}}});
-    TodayScreenWindow slowScreen({}, 2000);
+    TodayScreenWindow slowScreen({}, INFINITE);
     SettingsSession session;
     ASSERT_TRUE(session.Open());
     session.SetChecked(L"Tasks", true);
@@ -242,6 +243,7 @@ TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
     session.SelectProfile(1);
     EXPECT_EQ(session.Selector().GetCurSel(), 0) << "a profile chosen";
     EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"}));
+    slowScreen.EndReloads();
 
     EXPECT_EQ(session.AnswerMessageBox().text, L"Profiles have been saved");
     EXPECT_EQ(StoredProfile(0), (Names{L"Calendar", L"Tasks"}));

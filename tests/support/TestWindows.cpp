@@ -40,8 +40,14 @@ TodayScreenWindow::TodayScreenWindow(std::vector<std::wstring> items, DWORD relo
 
 TodayScreenWindow::~TodayScreenWindow()
 {
+    EndReloads();
     ::PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
     m_thread.reset();
+}
+
+void TodayScreenWindow::EndReloads()
+{
+    ::SetEvent(m_reloadsEnded.Get());
 }
 
 std::vector<Reload> TodayScreenWindow::Reloads()
@@ -68,7 +74,7 @@ LRESULT CALLBACK TodayScreenWindow::Procedure(HWND window, UINT message, WPARAM 
         ::AcquireSRWLockExclusive(&self->m_lock);
         self->m_reloads.push_back(reload);
         ::ReleaseSRWLockExclusive(&self->m_lock);
-        ::Sleep(self->m_reloadMs);
+        ::WaitForSingleObject(self->m_reloadsEnded.Get(), self->m_reloadMs);
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);

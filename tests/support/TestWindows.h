@@ -2,6 +2,7 @@
 // Top-level windows that stand in for other programs' windows around a
 // broadcast, each on a thread of its own.
 
+#include "platform/Handle.h"
 #include "platform/Thread.h"
 
 #include <windows.h>
@@ -23,11 +24,15 @@ void PrintTo(const Reload& reload, std::ostream* out);
 
 // A hidden window standing in for the Today screen: on every WM_WININICHANGE
 // it reads the "Enabled" values of the given Today items, and then takes
-// reloadMs more to handle it, as a screen that reloads slowly does.
+// reloadMs more to handle it, as a screen that reloads slowly does, or until
+// EndReloads: with INFINITE, each reload lasts until then.
 class TodayScreenWindow {
 public:
     explicit TodayScreenWindow(std::vector<std::wstring> items, DWORD reloadMs = 0);
     ~TodayScreenWindow();
+
+    // The reload under way, and every later one, ends at once.
+    void EndReloads();
     TodayScreenWindow(const TodayScreenWindow&) = delete;
     TodayScreenWindow& operator=(const TodayScreenWindow&) = delete;
 
@@ -38,6 +43,7 @@ private:
 
     const std::vector<std::wstring> m_items;
     const DWORD m_reloadMs;
+    const CHandle m_reloadsEnded{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     SRWLOCK m_lock = SRWLOCK_INIT;  // guards m_reloads
     std::vector<Reload> m_reloads;
     DWORD m_threadId = 0;
