@@ -225,19 +225,25 @@ TEST(SettingsSaveTest, ASwitchOfASaveThatRunsOutOfMemoryIsToldAndTheDialogGoesOn
 // holds until the test has made its edits, or for the refresh's bound at
 // most), a check and the selector changed by messages sent to the dialog are
 // set back at once: the dialog takes no edit. Once the save has ended, it
-// takes them again.
+// takes them again. The switch is known to run by its wait picture: a reload
+// alone may come from another test's switch, which the screen hears too.
 TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
 {
     RegistrySandbox registry;
     SeedDevice({{{L"Calendar", 1}, {L"Notes", 0}, {L"Tasks", 0}}, {{L"Calendar"}, {L"Tasks"}}});
+    CWinApp app;
+    ASSERT_LT(app.m_waitPictureDelayMs, 1000u);
     TodayScreenWindow slowScreen({}, INFINITE);
     SettingsSession session;
+    session.MakeMainWindowOf(app);
     ASSERT_TRUE(session.Open());
     session.SetChecked(L"Tasks", true);
 
     session.PostCommand(ID_SAVE_SETTINGS);
-    ASSERT_TRUE(WaitUntil([&] { return !slowScreen.Reloads().empty(); }))
-        << "the save's switch did not refresh";
+    ASSERT_TRUE(WaitUntil([&] {
+        const HWND picture = FindThreadWindow(session.ThreadId(), kWaitIndicatorClass);
+        return picture && ::IsWindowVisible(picture);
+    })) << "the save's switch did not begin";
     EXPECT_TRUE(session.SetChecked(L"Notes", true));
     EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Tasks"})) << "a check taken";
     session.SelectProfile(1);
@@ -251,6 +257,7 @@ TEST(SettingsSaveTest, WhileASavesSwitchRunsTheDialogTakesNoEdit)
     EXPECT_TRUE(session.SetChecked(L"Notes", true));
     EXPECT_EQ(session.CheckedRows(), (Names{L"Calendar", L"Notes", L"Tasks"}));
     EXPECT_EQ(session.EndWith(IDCANCEL, IDNO).text, L"Save changes to the profiles?");
+    app.m_pMainWnd = nullptr;
 }
 
 // "Undo Last Switch" brings back the Today screen as it was before the last
