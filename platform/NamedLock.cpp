@@ -1,5 +1,6 @@
 #include "platform/NamedLock.h"
 
+#include "platform/ObjectScope.h"
 #include "platform/Thread.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ LONG Takings(LONG count)
 // counted at first: copies of the program that add one for a taking share it
 // still, and their turns count as progress of the turn before.
 CNamedLock::CNamedLock(const std::wstring& name, DWORD stallBoundMs, DWORD turnBoundMs)
-    : m_mutex(::CreateMutexW(nullptr, FALSE, name.c_str())),
+    : m_mutex(::CreateMutexW(nullptr, FALSE, ScopedObjectName(name).c_str())),
       m_progressBlock(name + L".Turns", sizeof(LONG))
 {
     if (!m_mutex)

@@ -1,5 +1,7 @@
 #include "tests/support/RegistrySandbox.h"
 
+#include "platform/ObjectScope.h"
+
 #include <sddl.h>
 #include <winternl.h>
 
@@ -47,16 +49,21 @@ std::vector<std::wstring> EnumerateNames(HKEY root, const std::wstring& path, bo
 
 RegistrySandbox::RegistrySandbox()
 {
-    m_path = L"Software\\Pivora Tests\\" + std::to_wstring(GetCurrentProcessId()) + L"." +
-             std::to_wstring(++g_sandboxCount);
+    const std::wstring number =
+        std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++g_sandboxCount);
+    m_path = L"Software\\Pivora Tests\\" + number;
     m_machine = CreateOrThrow(HKEY_CURRENT_USER, m_path + L"\\HKLM");
     m_user = CreateOrThrow(HKEY_CURRENT_USER, m_path + L"\\HKCU");
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_machine);
     RegOverridePredefKey(HKEY_CURRENT_USER, m_user);
+    // A device of its own: the lock of its profiles, and what is kept beside
+    // the lock, are not those of another test's sandbox in the same session.
+    SetObjectScope(L".Sandbox." + number);
 }
 
 RegistrySandbox::~RegistrySandbox()
 {
+    SetObjectScope({});
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegCloseKey(m_machine);

@@ -2,6 +2,8 @@
 // Redirects the process's HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER to fresh
 // scratch keys for the lifetime of the object, so that tests see an empty
 // registry of their own, run side by side, and never touch the real roots.
+// Its process's locks and shared blocks go by names of its own meanwhile, as
+// on a device of its own.
 
 #include <windows.h>
 
