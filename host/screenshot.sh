@@ -81,7 +81,7 @@ shot_settings-menu() {
     device_start_pivora -p0
     device_wait_window Settings
     device_tap 10 307
-    sleep 0.5
+    device_wait_menu
 }
 
 # Settings with a row chosen by a tap on its name (the second row, Date): its
@@ -161,7 +161,7 @@ shot_settings-taken() {
 shot_today-taken() {
     shot_settings-taken
     device_tap 10 307
-    sleep 0.5
+    device_wait_menu
     device_keys down return
     device_wait_window Pivora
     sleep 0.3
@@ -193,7 +193,7 @@ shot_auto-switch() {
     device_start_pivora -p0
     device_wait_window Settings
     device_tap 10 307
-    sleep 0.5
+    device_wait_menu
     device_keys down down down down down return
     device_wait_window "Automatic Switch"
 }

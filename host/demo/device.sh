@@ -39,6 +39,7 @@
 # device_keys KEY...       the device's buttons pressed in turn (up, down,
 #                          left, right, return, escape, tab, f1, f2), to the
 #                          window that has the focus
+# device_wait_menu         wait until a pop-up menu is open on the screen
 # device_screenshot FILE   the whole screen as PNG, once drawing has settled
 # device_close_today       close the Today screen as its owner would
 # device_end               end the session and wait until it has ended
@@ -153,6 +154,14 @@ device_tap() {
 
 device_keys() {
     "$wine" "$tap_exe" --keys "$@" >/dev/null 2>&1 </dev/null
+}
+
+# Waits until a pop-up menu is open, so that the buttons pressed next reach it.
+device_wait_menu() {
+    "$wine" "$tap_exe" --wait-menu >/dev/null 2>&1 </dev/null || {
+        echo "No menu opened on the screen." >&2
+        return 1
+    }
 }
 
 # Wine draws a window into memory and hands it to the X server shortly after.

@@ -7,6 +7,9 @@
 // in turn (up, down, left, right, return, escape, tab, f1, f2), through the
 // same queue, to the window that has the keyboard focus: a menu's items are
 // reached by their order, wherever the screen's size puts them.
+// tap.exe --wait-menu: waits until a pop-up menu is open on the screen, as a
+// user looks before pressing its buttons; exit code 1 when none opens within
+// 20 s. A menu that a tap opens takes longer on a busy machine.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -68,6 +71,31 @@ int PressButtons(const std::vector<WORD>& keys)
     return 0;
 }
 
+BOOL CALLBACK FindShownMenu(HWND window, LPARAM found)
+{
+    wchar_t name[16] = {};
+    if (::GetClassNameW(window, name, 16) && std::wcscmp(name, L"#32768") == 0 &&
+        ::IsWindowVisible(window)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int WaitForMenu()
+{
+    const ULONGLONG deadline = ::GetTickCount64() + 20000;
+    for (;;) {
+        bool found = false;
+        ::EnumWindows(FindShownMenu, reinterpret_cast<LPARAM>(&found));
+        if (found)
+            return 0;
+        if (::GetTickCount64() > deadline)
+            return 1;
+        ::Sleep(50);
+    }
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
@@ -76,6 +104,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (!arguments)
         return 2;
+    if (count == 2 && std::wcscmp(arguments[1], L"--wait-menu") == 0) {
+        ::LocalFree(arguments);
+        return WaitForMenu();
+    }
     int x = 0, y = 0;
     std::vector<WORD> keys;
     bool valid = false;
