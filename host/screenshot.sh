@@ -75,12 +75,19 @@ shot_today-profile2() {
     device_wait_pivora
 }
 
-# Settings over the Today screen, its "Menu" open: a tap on the menu bar's
-# first button, at the bottom left of the screen.
+# Settings over the Today screen, its "Menu" open by the left soft key, as
+# the device's button opens it.
 shot_settings-menu() {
     device_start_pivora -p0
     device_wait_window Settings
-    device_tap 10 307
+    open_settings_menu
+}
+
+# Under Wine at QVGA, a menu that a tap opened takes only the first of the
+# buttons pressed next, whichever it is, as the first item; one that the soft
+# key opened takes them all.
+open_settings_menu() {
+    device_keys f1
     device_wait_menu
 }
 
@@ -93,22 +100,22 @@ shot_settings-row() {
     sleep 0.3
 }
 
-# The menu's items are chosen by the device's buttons, counted from its ends:
-# their places on the screen differ with its size. Up from no item chosen
-# comes to the last one.
+# The menu's items are chosen by the device's buttons, counted from its top:
+# their places on the screen differ with its size. Down from no item chosen
+# comes to the first one.
 
 # The Save Shortcut dialog, from "Create Shortcut to Profile" in that menu
-# (the item before its last).
+# (its seventh item).
 shot_save-shortcut() {
     shot_settings-menu
-    device_keys up up return
+    device_keys down down down down down down down return
     device_wait_window "Save Shortcut"
 }
 
-# The About box from that menu (its last item), inside the screen.
+# The About box from that menu (its eighth and last item), inside the screen.
 shot_about() {
     shot_settings-menu
-    device_keys up return
+    device_keys down down down down down down down down return
     device_wait_window Pivora
 }
 
@@ -160,8 +167,7 @@ shot_settings-taken() {
 # and Messaging in its order again.
 shot_today-taken() {
     shot_settings-taken
-    device_tap 10 307
-    device_wait_menu
+    open_settings_menu
     device_keys down return
     device_wait_window Pivora
     sleep 0.3
@@ -192,8 +198,7 @@ shot_auto-switch() {
     device_wait_pivora
     device_start_pivora -p0
     device_wait_window Settings
-    device_tap 10 307
-    device_wait_menu
+    open_settings_menu
     device_keys down down down down down return
     device_wait_window "Automatic Switch"
 }
