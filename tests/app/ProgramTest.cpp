@@ -394,6 +394,29 @@ TEST_F(ProgramTest, AForeignHolderOfTheLockStopsASwitchWhichSaysSoAndEnds)
     }
 }
 
+// Runs pivora.exe with arguments to its end: with text, it shows that
+// message, which is answered, and ends as partly switched; without, it shows
+// no window and ends as switched.
+void RunSwitchToItsEnd(const std::wstring& arguments, const wchar_t* text)
+{
+    Process pivora(PivoraCommandLine(arguments));
+    std::optional<VisibleWindowWatch> watch;
+    if (!text)
+        watch.emplace(pivora.Id());
+    pivora.Resume();
+
+    if (text) {
+        const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
+        ASSERT_NE(box, nullptr) << "no message box";
+        EXPECT_EQ(AnswerMessageBox(box).text, text);
+    }
+    ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
+    EXPECT_EQ(pivora.ExitCode(), static_cast<DWORD>(text ? kExitPartlySwitched : kExitDone));
+    if (watch) {
+        EXPECT_FALSE(watch->Stop()) << "a window of pivora.exe became visible: " << watch->Title();
+    }
+}
+
 // Item keys that refuse writes, as the device's may: a shortcut's switch sets
 // every other item, then says which items it could not change (the only
 // window it shows), and ends with the exit code of a partial switch. An item
@@ -421,22 +444,7 @@ TEST_F(ProgramTest, ASwitchWhoseWritesAreRefusedSaysWhichItemsAndEndsWithItsCode
             expected[item] = ItemEnabled(item);
         }
         TodayScreen today;
-        Process pivora(PivoraCommandLine(c.arguments));
-        std::optional<VisibleWindowWatch> watch;
-        if (!c.text)
-            watch.emplace(pivora.Id());
-        pivora.Resume();
-
-        if (c.text) {
-            const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
-            ASSERT_NE(box, nullptr) << "no message box";
-            EXPECT_EQ(AnswerMessageBox(box).text, c.text);
-        }
-        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
-        EXPECT_EQ(pivora.ExitCode(), static_cast<DWORD>(c.text ? kExitPartlySwitched : kExitDone));
-        if (watch) {
-            EXPECT_FALSE(watch->Stop()) << "a window of pivora.exe became visible: " << watch->Title();
-        }
+        ASSERT_NO_FATAL_FAILURE(RunSwitchToItsEnd(c.arguments, c.text));
         readOnly.clear();
         EXPECT_EQ(EnabledValues(), expected) << "every other item is as the profile says";
         EXPECT_EQ(today.Refreshes().size(), 1u) << "the Today screen was refreshed once";
@@ -476,22 +484,7 @@ TEST_F(ProgramTest, NamesNoItemCanHaveAreNotReportedAsRefused)
         if (c.refuses)
             refusing.emplace(HKEY_LOCAL_MACHINE, DeviceItemPath(longest));
         TodayScreen today;
-        Process pivora(PivoraCommandLine(c.arguments));
-        std::optional<VisibleWindowWatch> watch;
-        if (!c.text)
-            watch.emplace(pivora.Id());
-        pivora.Resume();
-
-        if (c.text) {
-            const HWND box = WaitForProcessMessageBox(pivora.Id(), kProgramTimeoutMs);
-            ASSERT_NE(box, nullptr) << "no message box";
-            EXPECT_EQ(AnswerMessageBox(box).text, c.text);
-        }
-        ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs)) << "pivora.exe did not end";
-        EXPECT_EQ(pivora.ExitCode(), static_cast<DWORD>(c.text ? kExitPartlySwitched : kExitDone));
-        if (watch) {
-            EXPECT_FALSE(watch->Stop()) << "a window of pivora.exe became visible: " << watch->Title();
-        }
+        ASSERT_NO_FATAL_FAILURE(RunSwitchToItsEnd(c.arguments, c.text));
         refusing.reset();
         std::vector<std::optional<DWORD>> enabled;
         for (const DeviceItem& item : device.items)
