@@ -428,7 +428,7 @@ bool CSettingsDlg::SaveProfiles()
     for (;;) {
         const StoreStamp seen = m_seen;
         StoredProfiles before;
-        switch (SaveEditedProfiles(edited, m_seen, before)) {
+        switch (SaveEditedProfiles(g_editProfiles, edited, m_seen, before)) {
         case StoreStatus::Done:
             PlanAutomaticSwitches();
             TakeStoredProfiles(ProfilesChangedBetween(seen, before.stamp) & ~edited, before);

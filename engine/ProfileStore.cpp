@@ -1,9 +1,11 @@
+// The public reads and saves of the profiles: each under the lock, each
+// undoing a save that was cut short before anything else, each save whole.
 #include "engine/ProfileStore.h"
 
+#include "engine/ProfileForm.h"
 #include "engine/ProfileImage.h"
 #include "engine/ProfileLock.h"
 #include "engine/SaveNote.h"
-#include "engine/ProfileNames.h"
 #include "platform/Decimal.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -15,20 +17,7 @@
 #include <optional>
 #include <vector>
 
-const wchar_t kKeepsOrderValue[] = L"KeepsOrder";
-const wchar_t kNameValue[] = L"Name";
-
 namespace {
-
-bool HoldsZero(const std::wstring& name)
-{
-    return name.find(L'\0') != std::wstring::npos;
-}
-
-std::wstring ItemValueName(size_t position)
-{
-    return L"Today" + DecimalText(position + 1);
-}
 
 enum class KeyRead { Read, Refused };
 
@@ -48,138 +37,12 @@ KeyRead ReadImage(const std::wstring& path, ProfileImage& image)
     return KeyRead::Read;
 }
 
-// The position (from 1) that a value named Today<n> holds in a list, or 0
-// for any other name. The letters of "Today" in either case, then decimal
-// digits without a leading zero, as the registry sees the names that the
-// store writes.
-size_t ItemPosition(const std::wstring& name)
-{
-    const wchar_t prefix[] = L"today";
-    constexpr size_t prefixLength = 5;
-    if (name.size() <= prefixLength || name.size() > prefixLength + 9 ||
-        name[prefixLength] == L'0')
-        return 0;
-    for (size_t i = 0; i < prefixLength; ++i) {
-        const wchar_t c = name[i];
-        if ((c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c) != prefix[i])
-            return 0;
-    }
-    size_t position = 0;
-    for (size_t i = prefixLength; i < name.size(); ++i) {
-        if (name[i] < L'0' || name[i] > L'9')
-            return 0;
-        position = position * 10 + static_cast<size_t>(name[i] - L'0');
-    }
-    return position;
-}
-
-// The list that a profile key holding these values stands for: Today1,
-// Today2, ... up to the first missing number, each taken as text up to its
-// first zero, empty names skipped; it keeps an order when the mark is a
-// REG_DWORD of four bytes that hold 1; it asks for the automatic switch that
-// its switch values say (DecodeAutoSwitch). Its name is a REG_SZ "Name" as
-// CleanProfileName leaves it: a value of another type, or one that leaves
-// nothing, is no name.
-ProfileList ListOf(const ProfileImage& image)
-{
-    // No gapless run from 1 is longer than the number of values.
-    std::vector<const RegValue*> byPosition(image.values.size() + 1, nullptr);
-    const RegValue* mark = nullptr;
-    const RegValue* switchAt = nullptr;
-    const RegValue* switchDays = nullptr;
-    const RegValue* switchOnPower = nullptr;
-    const RegValue* name = nullptr;
-    for (const RegValue& value : image.values) {
-        if (const size_t position = ItemPosition(value.name);
-            position != 0 && position < byPosition.size())
-            byPosition[position] = &value;
-        else if (CompareNames(value.name, kKeepsOrderValue) == 0)
-            mark = &value;
-        else if (CompareNames(value.name, kSwitchAtValue) == 0)
-            switchAt = &value;
-        else if (CompareNames(value.name, kSwitchDaysValue) == 0)
-            switchDays = &value;
-        else if (CompareNames(value.name, kSwitchOnPowerValue) == 0)
-            switchOnPower = &value;
-        else if (CompareNames(value.name, kNameValue) == 0)
-            name = &value;
-    }
-    ProfileList list;
-    for (size_t position = 1; position < byPosition.size() && byPosition[position]; ++position)
-        if (std::wstring name = ValueText(byPosition[position]->data); !name.empty())
-            list.push_back(std::move(name));
-    DWORD one = 0;
-    if (mark && mark->type == REG_DWORD && mark->data.size() == sizeof one)
-        std::copy(mark->data.begin(), mark->data.end(), reinterpret_cast<BYTE*>(&one));
-    list.keepsOrder = one == 1;
-    list.autoSwitch = DecodeAutoSwitch(switchAt, switchDays, switchOnPower);
-    if (name && name->type == REG_SZ)
-        list.name = CleanProfileName(ValueText(name->data));
-    return list;
-}
-
-RegValue TextValue(std::wstring valueName, const std::wstring& text)
-{
-    const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
-    return {std::move(valueName), REG_SZ,
-            std::vector<BYTE>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t))};
-}
-
-// What a profile key holds once list is saved into it: Today1..Today<size>
-// as REG_SZ, the mark as a REG_DWORD 1 when it keeps an order, the values of
-// its automatic switch (EncodeAutoSwitch), its name as a REG_SZ "Name" when
-// it has one, and the values that no call can name (a zero character in the
-// name), which are never ours and stay where they are. Nothing else.
-ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
-{
-    ProfileImage target{true, {}};
-    for (const RegValue& value : before.values)
-        if (HoldsZero(value.name))
-            target.values.push_back(value);
-    for (size_t position = 0; position < list.size(); ++position)
-        target.values.push_back(TextValue(ItemValueName(position), list[position]));
-    if (list.keepsOrder) {
-        const DWORD one = 1;
-        const auto* bytes = reinterpret_cast<const BYTE*>(&one);
-        target.values.push_back({kKeepsOrderValue, REG_DWORD, {bytes, bytes + sizeof one}});
-    }
-    for (RegValue& value : EncodeAutoSwitch(list.autoSwitch))
-        target.values.push_back(std::move(value));
-    if (!list.name.empty())
-        target.values.push_back(TextValue(kNameValue, list.name));
-    StableSort(target.values, ByName);
-    return target;
-}
-
 StoreStamp StampOf(const ProfileImages& images)
 {
     StoreStamp stamp;
     for (int index = 0; index < kProfileCount; ++index)
         stamp.digests[index] = DigestOf(images[index]);
     return stamp;
-}
-
-// Both images with their values sorted by name.
-ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
-{
-    ProfileChange change;
-    change.createsKey = !before.exists;
-    for (const RegValue& value : target.values) {
-        const RegValue* old = FindValue(before.values, value.name);
-        if (old && old->type == value.type && old->data == value.data)
-            continue;
-        change.sets.push_back(value);
-        if (old)
-            change.held.push_back(*old);
-        else
-            change.added.push_back(value.name);
-    }
-    for (const RegValue& old : before.values)
-        if (!HoldsZero(old.name) && !FindValue(target.values, old.name)) {
-            change.deletes.push_back(old.name);
-            change.held.push_back(old);
-        }
-    return change;
 }
 
 bool ApplyChange(const CRegKey& profile, const ProfileChange& change)
@@ -251,14 +114,14 @@ StoreImages ReadStore()
     return store;
 }
 
-// Saves the profiles of g_editProfiles that `which` names (bit i for index
-// i), under the caller's lock: all of them or, on any failure, none. With
+// Saves the profiles of `profiles` that `which` names (bit i for index i),
+// under the caller's lock: all of them or, on any failure, none. With
 // seen, only while the store holds what it says of the profiles that
 // `guarded` names; any other that it no longer holds as seen says is left as
 // stored. Seen then takes what the store holds, and before, when given, what
 // it held before the save.
-StoreStatus SaveProfiles(unsigned which, StoreStamp* seen, unsigned guarded = 0,
-                         StoredProfiles* before = nullptr)
+StoreStatus SaveProfiles(const ProfileSet& profiles, unsigned which, StoreStamp* seen,
+                         unsigned guarded = 0, StoredProfiles* before = nullptr)
 {
     StoreImages store = ReadStore();
     if (store.read.status != StoreStatus::Done)
@@ -290,7 +153,7 @@ StoreStatus SaveProfiles(unsigned which, StoreStamp* seen, unsigned guarded = 0,
     std::array<ProfileChange, kProfileCount> changes;
     for (int index = 0; index < kProfileCount; ++index)
         if (which & (1u << index)) {
-            targets[index] = TargetImage(g_editProfiles[index], store.images[index]);
+            targets[index] = TargetImage(profiles[index], store.images[index]);
             changes[index] = ChangeOf(store.images[index], targets[index]);
         }
     if (std::ranges::all_of(changes, &ProfileChange::Empty)) {
@@ -440,10 +303,17 @@ bool StoreAsksNoSwitch()
     return true;
 }
 
+// Without a note beside the profiles only the one key is read.
 void LoadEditProfile(int index)
 {
     if (!IsProfileIndex(index))
         return;
+    if (SaveNoteIsThere()) {
+        const StoreImages store = ReadStore();
+        if (store.read.Read(index))
+            AppendStored(store.images[index], g_editProfiles[index]);
+        return;
+    }
     ProfileImage image;
     if (ReadImage(ProfileKeyPath(index), image) == KeyRead::Read)
         AppendStored(image, g_editProfiles[index]);
@@ -471,27 +341,34 @@ StoreRead LoadEditProfiles()
 
 bool SaveEditProfile(int index)
 {
-    return !IsProfileIndex(index) || SaveProfiles(1u << index, nullptr) == StoreStatus::Done;
+    return !IsProfileIndex(index) ||
+           SaveProfiles(g_editProfiles, 1u << index, nullptr) == StoreStatus::Done;
 }
 
-StoreStatus SaveAllProfiles(StoreStamp& seen)
+StoreStatus SaveAllProfiles(const ProfileSet& profiles, StoreStamp& seen)
 {
     const CProfileLock exclusive;
     if (!exclusive.IsHeld())
         return StoreStatus::Busy;
-    return SaveProfiles(kAllProfiles, &seen, kAllProfiles);
+    return SaveProfiles(profiles, kAllProfiles, &seen, kAllProfiles);
 }
 
-StoreStatus SaveEditedProfiles(unsigned edited, StoreStamp& seen, StoredProfiles& before)
+StoreStatus SaveEditedProfiles(const ProfileSet& profiles, unsigned edited, StoreStamp& seen,
+                               StoredProfiles& before)
 {
     const CProfileLock exclusive;
     if (!exclusive.IsHeld())
         return StoreStatus::Busy;
-    return SaveProfiles(kAllProfiles, &seen, edited, &before);
+    return SaveProfiles(profiles, kAllProfiles, &seen, edited, &before);
+}
+
+bool SaveAllProfiles(const ProfileSet& profiles)
+{
+    const CProfileLock exclusive;
+    return exclusive.IsHeld() && SaveProfiles(profiles, kAllProfiles, nullptr) == StoreStatus::Done;
 }
 
 bool SaveAllProfiles()
 {
-    const CProfileLock exclusive;
-    return exclusive.IsHeld() && SaveProfiles(kAllProfiles, nullptr) == StoreStatus::Done;
+    return SaveAllProfiles(g_editProfiles);
 }

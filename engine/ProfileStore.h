@@ -26,9 +26,6 @@
 #include <optional>
 #include <string>
 
-extern const wchar_t kKeepsOrderValue[];
-extern const wchar_t kNameValue[];
-
 // The key path of profile index (0..2) below HKEY_CURRENT_USER.
 std::wstring ProfileKeyPath(int index);
 
@@ -75,7 +72,8 @@ struct StoreStamp {
 StoreRead LoadBarProfiles();
 void ClearBarProfiles();
 // Appends stored profile index+1 to g_editProfiles[index], without emptying
-// it and without the lock: for a caller that holds it.
+// it and without the lock: for a caller that holds it. A save that was cut
+// short is undone first; a note that does not fit is set aside untold.
 void LoadEditProfile(int index);
 // Appends the three stored profiles to g_editProfiles, all three or, when one
 // cannot be read, none; seen takes what was read.
@@ -92,21 +90,24 @@ bool StoreAsksNoSwitch();
 // written, what was stored before stays. An index outside 0..2 writes nothing
 // and answers true.
 bool SaveEditProfile(int index);
-// Writes all three profiles of g_editProfiles, provided the store holds what
-// seen says: Done, and seen is what the store holds now; Changed, with
-// nothing written and seen what the store holds instead; Busy, Unreadable or
-// Failed, with every profile as it was and seen as it was.
-StoreStatus SaveAllProfiles(StoreStamp& seen);
+// Writes the three profiles, provided the store holds what seen says: Done,
+// and seen is what the store holds now; Changed, with nothing written and
+// seen what the store holds instead; Busy, Unreadable or Failed, with every
+// profile as it was and seen as it was.
+StoreStatus SaveAllProfiles(const ProfileSet& profiles, StoreStamp& seen);
 // The three profiles as the store held them when a save began, and its stamp.
 struct StoredProfiles {
     ProfileSet lists;
     StoreStamp stamp;
 };
-// As SaveAllProfiles(seen), but of the profiles that the store no longer
-// holds as seen says, only those that `edited` names (bit i for index i)
-// answer Changed; any other is left as stored, not written. Before takes what
-// the store held before the save, on Done and on Changed.
-StoreStatus SaveEditedProfiles(unsigned edited, StoreStamp& seen, StoredProfiles& before);
-// Writes all three profiles whatever the store holds; answers whether all
+// As SaveAllProfiles(profiles, seen), but of the profiles that the store no
+// longer holds as seen says, only those that `edited` names (bit i for index
+// i) answer Changed; any other is left as stored, not written. Before takes
+// what the store held before the save, on Done and on Changed.
+StoreStatus SaveEditedProfiles(const ProfileSet& profiles, unsigned edited, StoreStamp& seen,
+                               StoredProfiles& before);
+// Writes the three profiles whatever the store holds; answers whether all
 // three were written (none was, otherwise).
+bool SaveAllProfiles(const ProfileSet& profiles);
+// SaveAllProfiles(g_editProfiles).
 bool SaveAllProfiles();

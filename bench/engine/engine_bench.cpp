@@ -103,10 +103,7 @@ Comparison CompareSaves(int count, int rounds)
     for (int version = 0; version < 2; ++version)
         for (int index = 0; index < kProfileCount; ++index)
             bareVersions[version][index] = versions[version][static_cast<size_t>(index)];
-    g_editProfiles = versions[0];
-    SaveAllProfiles();
-    for (ProfileList& profile : g_editProfiles)
-        profile.clear();
+    SaveAllProfiles(versions[0]);
     StoreStamp seen;
     LoadEditProfiles(seen);
     for (int index = 0; index < kProfileCount; ++index)
@@ -117,9 +114,9 @@ Comparison CompareSaves(int count, int rounds)
         const int version = (round / 2 + 1) % 2;
         const bool engineFirst = (round / 2) % 2 == 0;
         if ((round % 2 == 0) == engineFirst) {
-            g_editProfiles = versions[version];
             StoreStatus status = StoreStatus::Failed;
-            engineTimes.push_back(Milliseconds([&] { status = SaveAllProfiles(seen); }));
+            engineTimes.push_back(
+                Milliseconds([&] { status = SaveAllProfiles(versions[version], seen); }));
             if (status != StoreStatus::Done)
                 std::printf("the save of %d names did not end as done\n", count);
         } else {

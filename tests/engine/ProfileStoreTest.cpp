@@ -447,7 +447,7 @@ TEST_F(ProfileStoreTest, ASaveThatOneProfileKeyRefusesChangesNoProfile)
         {
             const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, ProfilePath(2));
             if (checked)
-                EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Failed);
+                EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Failed);
             else
                 EXPECT_FALSE(SaveAllProfiles());
         }
@@ -485,7 +485,7 @@ TEST_F(ProfileStoreTest, AProfileKeyThatRefusesReadsIsAnErrorAndAMissingOneIsEmp
 
         g_editProfiles = {ProfileList{L"New"}, ProfileList{}, ProfileList{L"New"}};
         EXPECT_FALSE(SaveAllProfiles());
-        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Unreadable);
+        EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Unreadable);
     }
     EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
     const StoreRead read = LoadBarProfiles();
@@ -532,11 +532,11 @@ TEST_F(ProfileStoreTest, ASaveOverWhatWasReadWritesNothingOnceAnotherProgramChan
         const RegistryTree changed = ReadTree(HKEY_CURRENT_USER, kStore);
         const StoreStamp read = seen;
 
-        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Changed);
+        EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Changed);
         EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), changed);
         EXPECT_NE(seen, read) << "the stamp is what the store holds now";
 
-        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done);
+        EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Done);
         for (int number = 1; number <= 3; ++number)
             EXPECT_EQ(StoredValues(number), FormatOf(g_editProfiles[number - 1]));
     }
@@ -555,12 +555,12 @@ TEST_F(ProfileStoreTest, AfterItsOwnSaveOrReadAnEditorFindsTheStoreUnchanged)
     StoreList(3, {});
     StoreStamp seen;
     ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
-    EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done) << "nothing changed: an unchanged save";
+    EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Done) << "nothing changed: an unchanged save";
     const ProfileList lists[] = {{L"B", L"A", L"D"}, {L"A"}, {}, {L"Long name", L"X"}};
     for (const ProfileList& list : lists) {
         SCOPED_TRACE(testing::PrintToString(list));
         g_editProfiles = {list, ProfileList{list.rbegin(), list.rend()}, ProfileList{}};
-        EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Done);
+        EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Done);
         StoreStamp reread;
         g_editProfiles = {};
         ASSERT_EQ(LoadEditProfiles(reread).status, StoreStatus::Done);
@@ -597,7 +597,7 @@ TEST_F(ProfileStoreTest, AProfileKeyThatIsALinkIsRefusedAndNeverGoneThrough)
     EXPECT_EQ(LoadEditProfiles(seen).status, StoreStatus::Unreadable);
     g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Inbox"}, ProfileList{}};
     EXPECT_FALSE(SaveAllProfiles());
-    EXPECT_EQ(SaveAllProfiles(seen), StoreStatus::Unreadable);
+    EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Unreadable);
     EXPECT_FALSE(SaveEditProfile(1));
 
     EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, item), itemBefore);

@@ -6,6 +6,7 @@
 // since; a note that does not fit is set aside and told once, never acted on,
 // and never stops a later read or save.
 
+#include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
 #include "engine/SaveNote.h"
 
@@ -140,6 +141,113 @@ TEST_F(SaveNoteTest, ASaveCutShortAnywhereIsUndoneAndTheNoteGoes)
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfilePath(3))) << "the key the save made";
         EXPECT_EQ(Read(), kBefore) << "read again";
     }
+}
+
+// Each state that a note can be left in, seeded by hand, met by each read
+// and each save: every one sees the three profiles whole, as they were before
+// the note's save or as it saved them, and leaves no note behind.
+TEST_F(SaveNoteTest, EachReadAndEachSaveSeesTheProfilesWholeWhateverTheNoteSays)
+{
+    const auto noPending = [] {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kNote.c_str(), L"Pending");
+    };
+    const auto otherShape = [] {
+        SetString(HKEY_CURRENT_USER, kNote, L"Pending", L"1");
+    };
+    const struct {
+        const char* what;
+        size_t steps;  // of the save cut short
+        std::function<void()> seed;
+        ProfileSet whole;
+        bool told;  // the reader tells the user of a note set aside
+    } states[] = {
+        {"cut before its first change", 0, [] {}, kBefore, false},
+        {"cut after some of its changes", 3, [] {}, kBefore, false},
+        {"cut after it created a key", 6, [] {}, kBefore, false},
+        {"cut after all its changes", kSteps.size(), [] {}, kBefore, false},
+        {"a leftover with nothing pending", kSteps.size(), noPending, kAfter, false},
+        {"a note of another shape than ours", 0, otherShape, kBefore, true},
+    };
+    // What another save writes: each profile other than either version.
+    const ProfileSet saved = {ProfileList{L"N"}, ProfileList{L"M", L"Keep"},
+                              ProfileList{L"P"}};
+    const struct {
+        const char* what;
+        // Runs it; answers what a read sees after it, given the profiles whole.
+        std::function<ProfileSet(const ProfileSet& whole, bool told)> run;
+    } accesses[] = {
+        {"LoadBarProfiles",
+         [](const ProfileSet& whole, bool told) {
+             const StoreRead read = LoadBarProfiles();
+             EXPECT_EQ(read.status, StoreStatus::Done);
+             EXPECT_EQ(read.note, told ? SetAsideNoteText(true) : L"");
+             EXPECT_EQ(g_barProfiles, whole);
+             return whole;
+         }},
+        {"LoadEditProfiles",
+         [](const ProfileSet& whole, bool told) {
+             StoreStamp seen;
+             const StoreRead read = LoadEditProfiles(seen);
+             EXPECT_EQ(read.status, StoreStatus::Done);
+             EXPECT_EQ(read.note, told ? SetAsideNoteText(true) : L"");
+             EXPECT_EQ(g_editProfiles, whole);
+             return whole;
+         }},
+        {"LoadEditProfile of each profile, under the lock",
+         [](const ProfileSet& whole, bool) {
+             const CProfileLock exclusive;
+             EXPECT_TRUE(exclusive.IsHeld());
+             for (int index = kProfileCount - 1; index >= 0; --index)
+                 LoadEditProfile(index);
+             EXPECT_EQ(g_editProfiles, whole);
+             return whole;
+         }},
+        {"ReadStoredSwitches, under the lock",
+         [](const ProfileSet& whole, bool) {
+             const CProfileLock exclusive;
+             EXPECT_TRUE(exclusive.IsHeld());
+             EXPECT_EQ(ReadStoredSwitches(),
+                       (std::array<AutoSwitch, kProfileCount>{
+                           whole[0].autoSwitch, whole[1].autoSwitch, whole[2].autoSwitch}));
+             return whole;
+         }},
+        {"SaveAllProfiles",
+         [&saved](const ProfileSet&, bool) {
+             EXPECT_TRUE(SaveAllProfiles(saved));
+             return saved;
+         }},
+        {"SaveEditProfile of profile 2",
+         [&saved](const ProfileSet& whole, bool) {
+             g_editProfiles = saved;
+             const CProfileLock exclusive;
+             EXPECT_TRUE(SaveEditProfile(1));
+             return ProfileSet{whole[0], saved[1], whole[2]};
+         }},
+        // No key digests even, so that every profile has changed since this
+        // editor saw it: none is written, and before tells what was stored.
+        {"SaveEditedProfiles over profiles changed since, none edited",
+         [&saved](const ProfileSet& whole, bool) {
+             StoreStamp seen;
+             seen.digests.fill(2);
+             StoredProfiles before;
+             EXPECT_EQ(SaveEditedProfiles(saved, 0, seen, before), StoreStatus::Done);
+             EXPECT_EQ(before.lists, whole);
+             return whole;
+         }},
+    };
+    for (const auto& state : states)
+        for (const auto& access : accesses) {
+            SCOPED_TRACE(std::string(state.what) + ", then " + access.what);
+            SeedCutSave(state.steps);
+            state.seed();
+            g_editProfiles = {};
+            const ProfileSet after = access.run(state.whole, state.told);
+            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote)) << "no note is left";
+            EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kSetAside), state.told);
+            EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, ProfilePath(3)), !after[2].empty())
+                << "Profile3's key is there only when a save made it";
+            EXPECT_EQ(Read(), after) << "read again";
+        }
 }
 
 TEST_F(SaveNoteTest, ALeftoverWithNothingPendingGoesAndTheProfilesStayAsSaved)
