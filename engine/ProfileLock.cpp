@@ -1,6 +1,6 @@
 #include "engine/ProfileLock.h"
 
-#include "engine/TodayItems.h"
+#include "engine/TodayRefresh.h"
 
 namespace {
 

@@ -2,12 +2,15 @@
 // The types that the profile engine shares with the rest of the program.
 
 #include "engine/AutoSwitch.h"
+#include "platform/Names.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-// The name of one subkey of the Today Items key.
+// The name of one subkey of the Today Items key. Names compare by
+// CompareNames, as the registry compares them: a stored profile name matches
+// its Today item however its case was written.
 using TodayItemName = std::wstring;
 
 // Item names in insertion order; duplicates are kept. A profile taken from
@@ -48,13 +51,6 @@ constexpr bool IsProfileIndex(int index)
 {
     return index >= 0 && index < kProfileCount;
 }
-
-// The program's one comparison of names and paths: negative, zero (equal) or
-// positive. It ignores letter case and applies no locale rules, the way the
-// registry compares key names and the file system compares file names, so a
-// stored profile name matches its Today item however its case was written,
-// and "Games2" sorts before "Games\Cards" (the digit is below the backslash).
-int CompareNames(const std::wstring& a, const std::wstring& b);
 
 // Process-wide objects, constructed in this order, at the init_priority
 // kProfileObjectsPriority and the four numbers after it, before every object

@@ -3,7 +3,7 @@
 #include "engine/ProfileLock.h"
 #include "engine/SwitchRequest.h"
 #include "engine/SwitchUndo.h"
-#include "platform/Broadcast.h"
+#include "engine/TodayRefresh.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
@@ -19,12 +19,6 @@
 const wchar_t kTodayItemsKey[] = L"Software\\Microsoft\\Today\\Items";
 
 namespace {
-
-// How long, from the start of the refresh, a window that was busy or hung
-// meanwhile still gets it later on, for as long as the process lasts.
-constexpr DWORD kRefreshDeliveryBoundMs = 30000;
-// The Today screen reloads on WM_WININICHANGE with this wParam.
-constexpr WPARAM kTodayReloadFlag = 0xF2;
 
 // Items that the editor never offers, whatever their keys hold. The quotes
 // are part of the second name.
@@ -569,15 +563,6 @@ ProfileList ShownTodayItems()
     return names;
 }
 
-void RefreshTodayScreen()
-{
-    // Every window hears it at once: a slow or hung window delays the switch
-    // by the bound at most, however many there are, and none holds up the
-    // Today screen; one that is busy now still hears it once it is free.
-    BroadcastWithin(WM_WININICHANGE, kTodayReloadFlag, 0, kRefreshBoundMs,
-                    kRefreshDeliveryBoundMs);
-}
-
 void BuildItemCatalogue()
 {
     BuildItemCatalogue(ReadTodayItems(kItemOffered));
@@ -609,14 +594,4 @@ std::vector<TodayItem> ReadTodayItems(unsigned facts)
         items.push_back(item);
     }
     return items;
-}
-
-// The first-file search takes a path holding a wildcard as a pattern and
-// answers for whatever matches it: such a path names no file.
-bool FileExists(const std::wstring& path)
-{
-    if (path.find_first_of(L"*?") != std::wstring::npos)
-        return false;
-    CFileSearch search;
-    return search.First(path);
 }

@@ -17,8 +17,6 @@
 class CSwitchRequest;
 
 extern const wchar_t kTodayItemsKey[];
-// How long the refresh waits, in all, for the windows to handle it.
-constexpr unsigned long kRefreshBoundMs = 3000;
 
 // Sets the item's "Enabled" to 1 or 0 and flushes it. An item that does not
 // exist is passed over, and so is a name that is empty or holds a backslash:
@@ -143,16 +141,8 @@ int FindActiveProfile(const ProfileSet& profiles, const std::vector<TodayItem>& 
 // order it shows them: by their "Order" values, items without one after
 // those with one, then by name.
 ProfileList ShownTodayItems();
-// Asks the Today screen to read the Items key again: every top-level window
-// hears it once, and the call waits a few seconds at most for them all. A
-// window that is busy meanwhile hears it later, while the process lasts
-// (FinishBroadcasts).
-void RefreshTodayScreen();
 // Appends to g_itemCatalogue, in enumeration order, every item that the
 // editor offers: not excluded, and with its library present or none named.
 void BuildItemCatalogue();
 // The same from items read with kItemOffered.
 void BuildItemCatalogue(const std::vector<TodayItem>& items);
-// True when a file or folder exists at path; a path that holds `*` or `?`
-// names none.
-bool FileExists(const std::wstring& path);

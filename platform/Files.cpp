@@ -40,6 +40,16 @@ void CFileSearch::Close()
     m_search.Reset();
 }
 
+// The first-file search takes a path holding a wildcard as a pattern and
+// answers for whatever matches it: such a path names no file.
+bool FileExists(const std::wstring& path)
+{
+    if (path.find_first_of(L"*?") != std::wstring::npos)
+        return false;
+    CFileSearch search;
+    return search.First(path);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::wstring& path)
 {
     // Opened for its attributes only, following links; a folder needs the

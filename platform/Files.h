@@ -15,6 +15,10 @@
 
 std::wstring ResolveDevicePath(const std::wstring& path);
 
+// True when a file or folder exists at path; a path that holds `*` or `?`
+// names none.
+bool FileExists(const std::wstring& path);
+
 // A first/next/close file search; the search closes itself once.
 class CFileSearch {
 public:

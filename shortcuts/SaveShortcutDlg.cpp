@@ -1,6 +1,6 @@
 #include "shortcuts/SaveShortcutDlg.h"
 
-#include "engine/TodayItems.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "res/resource.h"

@@ -1,8 +1,8 @@
 #include "shortcuts/ShortcutFolders.h"
 
-#include "engine/Profiles.h"
-#include "platform/StableOrder.h"
 #include "platform/Files.h"
+#include "platform/Names.h"
+#include "platform/StableOrder.h"
 
 #include <shlobj.h>
 

@@ -9,6 +9,7 @@
 #include "bench/support/Bench.h"
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
+#include "engine/TodayRefresh.h"
 
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"

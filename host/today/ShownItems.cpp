@@ -1,5 +1,6 @@
 #include "host/today/ShownItems.h"
 
+#include "platform/Names.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -30,8 +31,7 @@ bool ShownBefore(const TodayEntry& a, const TodayEntry& b)
         return a.order.has_value();
     if (a.order != b.order)
         return *a.order < *b.order;
-    return ::CompareStringOrdinal(a.name.c_str(), static_cast<int>(a.name.size()), b.name.c_str(),
-                                  static_cast<int>(b.name.size()), TRUE) == CSTR_LESS_THAN;
+    return CompareNames(a.name, b.name) < 0;
 }
 
 } // namespace

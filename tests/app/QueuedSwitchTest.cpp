@@ -6,7 +6,7 @@
 #include "tests/support/ProgramRun.h"
 
 #include "engine/ProfileLock.h"
-#include "engine/TodayItems.h"
+#include "engine/TodayRefresh.h"
 #include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/Ui.h"

@@ -1,8 +1,7 @@
-#include "engine/Profiles.h"
-#include "platform/StableOrder.h"
-#include "engine/TodayItems.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
+#include "platform/Names.h"
+#include "platform/StableOrder.h"
 
 #include "tests/support/ScratchFiles.h"
 

@@ -1,4 +1,5 @@
 #include "engine/TodayItems.h"
+#include "engine/TodayRefresh.h"
 
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"

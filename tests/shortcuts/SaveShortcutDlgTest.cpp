@@ -1,6 +1,6 @@
 #include "shortcuts/SaveShortcutDlg.h"
 
-#include "engine/Profiles.h"
+#include "platform/Names.h"
 #include "platform/Shell.h"
 #include "res/resource.h"
 #include "shortcuts/ShortcutFolders.h"

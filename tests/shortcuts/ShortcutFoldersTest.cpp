@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutFolders.h"
 
-#include "engine/Profiles.h"
+#include "platform/Names.h"
 #include "tests/shortcuts/ShortcutTestSupport.h"
 #include "tests/support/HostPaths.h"
 

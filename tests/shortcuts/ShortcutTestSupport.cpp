@@ -1,7 +1,7 @@
 #include "tests/shortcuts/ShortcutTestSupport.h"
 
+#include "platform/Names.h"
 #include "res/resource.h"
-#include "engine/Profiles.h"
 #include "shortcuts/ProfileShortcut.h"
 #include "shortcuts/ShortcutFolders.h"
 #include "tests/support/Ui.h"
