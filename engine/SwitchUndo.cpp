@@ -2,12 +2,12 @@
 
 #include "platform/Decimal.h"
 #include "platform/NamedLock.h"
+#include "platform/StableOrder.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 const wchar_t kUndoValue[] = L"UndoSwitch";
 
@@ -110,12 +110,20 @@ bool IsKeptName(const std::wstring& name)
            name.find_first_of(std::wstring(L"\\\0", 2)) == std::wstring::npos;
 }
 
-struct NameLess {
-    bool operator()(const TodayItemName& a, const TodayItemName& b) const
-    {
-        return CompareNames(a, b) < 0;
-    }
-};
+// True when two items of screen have the same name (CompareNames): found by
+// the program's one sort, as every other list's order is, not by an ordered
+// tree that would link the library's tree code for this one use.
+bool NamesTwice(const KeptScreen& screen)
+{
+    const std::vector<size_t> order =
+        StableOrderOf(screen, [](const KeptItem& a, const KeptItem& b) {
+            return CompareNames(a.name, b.name) < 0;
+        });
+    for (size_t at = 1; at < order.size(); ++at)
+        if (CompareNames(screen[order[at - 1]].name, screen[order[at]].name) == 0)
+            return true;
+    return false;
+}
 
 std::optional<KeptScreen> ScreenOfRun(std::span<const BYTE> run)
 {
@@ -124,7 +132,6 @@ std::optional<KeptScreen> ScreenOfRun(std::span<const BYTE> run)
     if (!reader.Take(count))
         return std::nullopt;
     KeptScreen screen;
-    std::set<TodayItemName, NameLess> names;
     for (DWORD at = 0; at < count; ++at) {
         // Every item takes three bytes at least: no count can outrun the data.
         WORD length = 0;
@@ -134,14 +141,13 @@ std::optional<KeptScreen> ScreenOfRun(std::span<const BYTE> run)
         item.name.resize(length);
         BYTE held = 0;
         if (!reader.Take(item.name.data(), length * sizeof(wchar_t)) || !IsKeptName(item.name) ||
-            !names.insert(item.name).second || !reader.Take(held) ||
-            (held & ~(kHeldEnabled | kHeldOrder)) != 0 ||
+            !reader.Take(held) || (held & ~(kHeldEnabled | kHeldOrder)) != 0 ||
             ((held & kHeldEnabled) && !TakeValue(reader, item.enabled)) ||
             ((held & kHeldOrder) && !TakeValue(reader, item.order)))
             return std::nullopt;
         screen.push_back(std::move(item));
     }
-    if (!reader.AtEnd())
+    if (!reader.AtEnd() || NamesTwice(screen))
         return std::nullopt;
     return screen;
 }

@@ -96,8 +96,8 @@ private:
 CComRef<IShellLinkW> NewShellLink()
 {
     CComRef<IShellLinkW> link;
-    if (FAILED(Com().createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkW, link.Out())))
+    if (FAILED(Com().createInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
+                                    __uuidof(IShellLinkW), link.Out())))
         return {};
     return link;
 }
@@ -133,7 +133,7 @@ bool WriteLink(HANDLE file, const std::wstring& program, const std::wstring& arg
     if (!link || FAILED(link->SetPath(program.c_str())) ||
         FAILED(link->SetArguments(arguments.c_str())) ||
         FAILED(link->SetIconLocation(program.c_str(), 0)) ||
-        FAILED(link->QueryInterface(IID_IPersistStream, persist.Out())) ||
+        FAILED(link->QueryInterface(__uuidof(IPersistStream), persist.Out())) ||
         FAILED(Com().createMemoryStream(nullptr, TRUE,
                                         reinterpret_cast<LPSTREAM*>(memory.Out()))) ||
         FAILED(persist->Save(memory.Get(), TRUE)) ||
@@ -162,7 +162,7 @@ bool LinkStarts(const std::wstring& path, const std::wstring& program,
 {
     const CComRef<IShellLinkW> link = NewShellLink();
     CComRef<IPersistFile> file;
-    if (!link || FAILED(link->QueryInterface(IID_IPersistFile, file.Out())) ||
+    if (!link || FAILED(link->QueryInterface(__uuidof(IPersistFile), file.Out())) ||
         FAILED(file->Load(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE)))
         return false;
     std::wstring text(INFOTIPSIZE, L'\0');
