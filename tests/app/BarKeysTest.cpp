@@ -143,7 +143,7 @@ protected:
     {
         return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
-            ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+            ASSERT_TRUE(ComesToTheFront(bar));
             ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
                 << "no icon has the keyboard focus";
             act(thread, bar);
@@ -373,7 +373,7 @@ TEST_F(BarKeysTest, EnterOnSettingsOpensItAndTheMarkFollowsWhatIsOn)
         SetEnabled({0, 1, 0, 0});
         ::PostMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
-        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ASSERT_TRUE(ComesToTheFront(bar));
         ::SendMessageW(bar, WM_NULL, 0, 0);
         const BarPicture picture(bar);
         EXPECT_NE(picture.IconBackground(IDC_PROFILE_BAR_PROFILE_2), picture.Face());

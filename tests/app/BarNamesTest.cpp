@@ -101,7 +101,7 @@ protected:
     {
         return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
             ASSERT_TRUE(WaitForVisible(&bar));
-            ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+            ASSERT_TRUE(ComesToTheFront(bar));
             ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
                 << "no icon has the keyboard focus";
             act(thread, bar);

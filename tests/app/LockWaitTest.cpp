@@ -46,9 +46,8 @@ protected:
 // is switched or saved, and Settings answers again.
 TEST_F(LockWaitTest, AHolderThatBumpsItsProgressWithoutEndIsWaitedForOneTurnAtMost)
 {
-    Process settings(PivoraCommandLine(L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const SettingsProgram settings;
+    const HWND dialog = settings.Dialog();
     ASSERT_NE(dialog, nullptr) << "Settings did not open";
     const HWND list = ::GetDlgItem(dialog, IDC_SETTINGS_ITEMS);
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_USE_TODAY_SCREEN, 0), 0);

@@ -234,7 +234,7 @@ TEST_F(ProfileBarTest, LosingActivationEndsWithoutASwitch)
 {
     RunBar(-1, [](HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
-        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ASSERT_TRUE(ComesToTheFront(bar));
         // Another window comes to the front.
         const HWND other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 0, 0,
                                              50, 50, nullptr, nullptr, nullptr, nullptr);

@@ -46,12 +46,6 @@ std::vector<std::optional<DWORD>> Enabled()
     return values;
 }
 
-// The window in front, once it is `window`.
-bool ComesToTheFront(HWND window)
-{
-    return WaitUntil([window] { return ::GetForegroundWindow() == window; }, kProgramTimeoutMs);
-}
-
 // The icon of the bar that has the focus; 0 for none.
 int FocusedControl(HWND window)
 {
@@ -155,8 +149,7 @@ TEST_F(ProgramButtonsTest, TheTodayScreenHasTheFocusAgainWhenTheBarEnds)
         std::optional<SlowWindows> slow;
         if (c.reloadMs)
             slow.emplace(1, c.reloadMs);
-        ::SetForegroundWindow(screen);
-        ASSERT_TRUE(ComesToTheFront(screen)) << "the Today screen is not in front to begin with";
+        ASSERT_TRUE(BringToTheFront(screen)) << "the Today screen is not in front to begin with";
         Process pivora(PivoraCommandLine(L""));
         pivora.Resume();
         const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
@@ -205,9 +198,8 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SeedFreshDevice(kDevice);
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
@@ -246,9 +238,8 @@ TEST_F(ProgramButtonsTest, SettingsAsksBeforeLosingChecks)
 // the list shows. Nothing ends Settings but Escape, with nothing to ask.
 TEST_F(ProgramButtonsTest, EnterOnTheSelectorOpensItsList)
 {
-    Process settings(PivoraCommandLine(L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const SettingsProgram settings;
+    const HWND dialog = settings.Dialog();
     ASSERT_NE(dialog, nullptr) << "Settings did not open";
     ASSERT_TRUE(ComesToTheFront(dialog));
     ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
@@ -282,9 +273,8 @@ TEST_F(ProgramButtonsTest, TabIntoTheListThenEnterTogglesTheFirstRow)
 {
     for (const bool shift : {false, true}) {
         SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         ASSERT_EQ(FocusedControl(dialog), IDC_SETTINGS_PROFILE);
@@ -354,9 +344,8 @@ TEST_F(ProgramButtonsTest, SaveShortcutByButtonsAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         PressButtons(toCreateShortcut);
@@ -394,9 +383,8 @@ TEST_F(ProgramButtonsTest, SaveShortcutByButtonsAlone)
 // F1 is the left soft key: the "Menu" pop-up.
 TEST_F(ProgramButtonsTest, F1OpensTheMenu)
 {
-    Process settings(PivoraCommandLine(L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const SettingsProgram settings;
+    const HWND dialog = settings.Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ComesToTheFront(dialog));
     ASSERT_TRUE(PressKey(VK_F1));
@@ -446,8 +434,7 @@ TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
         if (*c.first) {
             other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40,
                                       nullptr, nullptr, nullptr, nullptr);
-            ::SetForegroundWindow(other);
-            ASSERT_TRUE(ComesToTheFront(other));
+            ASSERT_TRUE(BringToTheFront(other));
         }
         Process second(PivoraCommandLine(c.second));
         VisibleWindowWatch watch(second.Id());
@@ -466,9 +453,8 @@ TEST_F(ProgramButtonsTest, SecondStartBringsTheRunningPivoraForward)
 
 TEST_F(ProgramButtonsTest, SwitchRunsBesideTheRunningPivora)
 {
-    Process settings(PivoraCommandLine(L"-p0"));
-    settings.Resume();
-    ASSERT_NE(WaitForProcessWindow(settings.Id(), L"Settings"), nullptr);
+    const SettingsProgram settings;
+    ASSERT_NE(settings.Dialog(), nullptr);
     Process pivora(PivoraCommandLine(L"-p2"));
     pivora.Resume();
     ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
@@ -499,9 +485,8 @@ TEST_F(ProgramButtonsTest, AnotherProgramIsNeverTakenForTheRunningPivora)
             ASSERT_TRUE(pivora.Ended(kProgramTimeoutMs));
         }
 
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr);
         ::SetForegroundWindow(lookalike);
         Process second(PivoraCommandLine(L""));
@@ -536,9 +521,8 @@ std::vector<std::pair<DWORD, std::wstring>> OrderValues()
 // dialog, then Save Settings is chosen and its message answered.
 void EditAndSave(int selected, const std::function<void(HWND dialog)>& edit)
 {
-    Process settings(PivoraCommandLine(L"-p0"));
-    settings.Resume();
-    const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+    const SettingsProgram settings;
+    const HWND dialog = settings.Dialog();
     ASSERT_NE(dialog, nullptr) << "Settings did not open";
     EXPECT_EQ(::SendDlgItemMessageW(dialog, IDC_SETTINGS_PROFILE, CB_GETCURSEL, 0, 0), selected)
         << "Settings opens on the profile that is on, profile 1 when none is";
@@ -643,9 +627,8 @@ TEST_F(ProgramButtonsTest, AScreenSetUpByHandComesBackAfterAShortcutsSwitch)
     EXPECT_EQ(today.Refreshes(), std::vector<std::wstring>{L"refresh\tDate\tMessaging"});
 
     {
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         std::vector<Key> keys{{VK_F1}};

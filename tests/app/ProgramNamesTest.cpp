@@ -85,11 +85,6 @@ int FocusedControl(HWND window)
     return focus ? ::GetDlgCtrlID(focus) : 0;
 }
 
-bool ComesToTheFront(HWND window)
-{
-    return WaitUntil([window] { return ::GetForegroundWindow() == window; }, kProgramTimeoutMs);
-}
-
 void PressKeys(const std::vector<WORD>& keys)
 {
     for (const WORD key : keys)
@@ -166,9 +161,8 @@ TEST_F(ProgramNamesTest, AnOrderAndANameSetByKeysHoldThroughSwitchesRestartsAndS
     const RemovedAtEnd removed(shortcut);
     const Names stored = StoredProfile(1);
     {
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ASSERT_TRUE(ComesToTheFront(dialog));
         ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
@@ -261,9 +255,8 @@ TEST_F(ProgramNamesTest, AnOrderAndANameSetByKeysHoldThroughSwitchesRestartsAndS
     // After a restart Settings shows the name and Item Order the order; the
     // shortcut is named for the profile.
     {
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         EXPECT_EQ(::SendDlgItemMessageW(dialog, IDC_SETTINGS_PROFILE, CB_GETCURSEL, 0, 0), 1)
             << "Settings opens on profile 2, which is on";
@@ -337,9 +330,8 @@ TEST_F(ProgramNamesTest, AStoredNameOfAnyKindShowsSafelyAndMakesAValidShortcut)
         ::DeleteFileW(shortcut.c_str());
         const RemovedAtEnd removed(shortcut);
         {
-            Process settings(PivoraCommandLine(L"-p0"));
-            settings.Resume();
-            const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+            const SettingsProgram settings;
+            const HWND dialog = settings.Dialog();
             ASSERT_NE(dialog, nullptr) << "Settings did not open";
             EXPECT_EQ(SelectorEntry(dialog, 0), c.entry);
             EXPECT_EQ(SelectorEntry(dialog, 1), L"Profile 2");

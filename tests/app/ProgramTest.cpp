@@ -134,7 +134,7 @@ TEST_F(ProgramTest, OtherArgumentsShowTheBarWhichEndsOnLosingActivation)
         wchar_t title[64] = L"";
         ::GetWindowTextW(bar, title, 64);
         EXPECT_STREQ(title, L"Pivora");
-        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ASSERT_TRUE(ComesToTheFront(bar));
 
         // The user taps the Today screen beside the bar, which then loses the activation.
         RECT screen{};
@@ -159,9 +159,8 @@ TEST_F(ProgramTest, ShortcutMadeInSettingsSwitchesToItsProfile)
     const RemovedAtEnd removed(shortcut);
     TodayScreen today;
     {
-        Process settings(PivoraCommandLine(L"-p0"));
-        settings.Resume();
-        const HWND dialog = WaitForProcessWindow(settings.Id(), L"Settings");
+        const SettingsProgram settings;
+        const HWND dialog = settings.Dialog();
         ASSERT_NE(dialog, nullptr) << "Settings did not open";
         ChooseComboEntry(dialog, IDC_SETTINGS_PROFILE, 1);
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_CREATE_SHORTCUT, 0), 0);

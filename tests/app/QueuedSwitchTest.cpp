@@ -132,8 +132,7 @@ TEST_F(QueuedSwitchTest, SettingsTakesNoEditWhileItsSaveSwitches)
     ASSERT_EQ(::SendMessageW(selector, CB_GETCURSEL, 0, 0), 0) << "Profile 1 is on";
     ASSERT_TRUE(RowIsChecked(list, 0));
 
-    ::SetForegroundWindow(dialog);
-    ASSERT_TRUE(WaitUntil([dialog] { return ::GetForegroundWindow() == dialog; }));
+    ASSERT_TRUE(BringToTheFront(dialog));
     const DWORD thread = ::GetWindowThreadProcessId(dialog, nullptr);
     ::PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == list; }));

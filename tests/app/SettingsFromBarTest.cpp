@@ -67,18 +67,18 @@ TEST_F(SettingsFromBarTest, OpenBarOutlivesSettingsAndEndsOnItsNextDeactivation)
     const Names enabled = EnabledSnapshot();
     const INT_PTR result = RunBar(-1, [&](DWORD thread, HWND bar) {
         ASSERT_TRUE(WaitForVisible(&bar));
-        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ASSERT_TRUE(ComesToTheFront(bar));
         ::PostMessageW(::GetDlgItem(bar, IDC_PROFILE_BAR_SETTINGS), WM_LBUTTONDOWN, MK_LBUTTON, 0);
         ::PostMessageW(::GetDlgItem(bar, IDC_PROFILE_BAR_SETTINGS), WM_LBUTTONUP, 0, 0);
         const HWND settings = WaitForSettings(thread);
         ASSERT_NE(settings, nullptr);
-        ASSERT_TRUE(WaitUntil([settings] { return ::GetForegroundWindow() == settings; }))
+        ASSERT_TRUE(ComesToTheFront(settings))
             << "Settings takes the activation from the bar";
         EXPECT_TRUE(::IsWindowVisible(bar)) << "the bar survives losing the activation to Settings";
 
         ::PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntil([settings] { return !::IsWindow(settings); }));
-        ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; }));
+        ASSERT_TRUE(ComesToTheFront(bar));
         ::SendMessageW(bar, WM_NULL, 0, 0);
         EXPECT_TRUE(::IsWindowVisible(bar)) << "the bar is open again";
 

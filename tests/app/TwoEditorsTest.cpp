@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,9 +64,7 @@ std::vector<bool> Checks(const Editor& editor)
 // Tab from the selector into the list, Down to the row, Enter.
 void ToggleRow(const Editor& editor, int row)
 {
-    ::SetForegroundWindow(editor.dialog);
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == editor.dialog; },
-                          kProgramTimeoutMs));
+    ASSERT_TRUE(BringToTheFront(editor.dialog));
     const HWND list = ::GetDlgItem(editor.dialog, IDC_SETTINGS_ITEMS);
     const DWORD thread = ::GetWindowThreadProcessId(editor.dialog, nullptr);
     if (FocusOf(thread) != list) {
@@ -107,9 +106,9 @@ Editor StartEditor(const std::wstring& program, const std::wstring& arguments)
 
 Editor OpenEditor(const std::wstring& program)
 {
-    Editor editor = StartEditor(program, L"-p0");
-    editor.dialog = WaitForProcessWindow(editor.process->Id(), L"Settings");
-    return editor;
+    SettingsProgram settings(program);
+    const HWND dialog = settings.Dialog();
+    return Editor{std::make_unique<Process>(std::move(settings)), dialog};
 }
 
 class TwoEditorsTest : public ::testing::Test {

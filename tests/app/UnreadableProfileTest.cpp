@@ -68,8 +68,7 @@ TEST_F(UnreadableProfileTest, NothingIsSwitchedOrEditedAndTheUserIsTold)
         if (c.key) {
             const HWND bar = WaitForProcessWindow(pivora.Id(), L"Pivora");
             ASSERT_NE(bar, nullptr) << "no bar";
-            ASSERT_TRUE(WaitUntil([bar] { return ::GetForegroundWindow() == bar; },
-                                  kProgramTimeoutMs));
+            ASSERT_TRUE(ComesToTheFront(bar));
             ASSERT_TRUE(PressKey(c.key));
         }
         if (c.told) {

@@ -43,7 +43,7 @@ TEST_F(MenuBarUnderModalTest, TapWhileAChildIsUpDoesNothingAndWorksAfterIt)
         SCOPED_TRACE(c.what);
         SettingsSession session;
         ASSERT_TRUE(session.Open());
-        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
+        ASSERT_TRUE(ComesToTheFront(session.Dialog()));
         // In the program Settings is the last active pop-up of the main
         // window, and so the owner of the dialogs that open from it; here it
         // stands in for the main window.

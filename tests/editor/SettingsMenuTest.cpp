@@ -89,7 +89,7 @@ TEST_F(SettingsMenuTest, TapOnTheMenuBarKeepsTheDialogActive)
 {
     SettingsSession session;
     ASSERT_TRUE(session.Open());
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
+    ASSERT_TRUE(ComesToTheFront(session.Dialog()));
     RECT bar{};
     ::GetWindowRect(session.MenuBarWindow(), &bar);
     // Right of the buttons: a tap that hits no command.

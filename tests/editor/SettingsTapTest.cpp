@@ -49,7 +49,7 @@ TEST_F(SettingsTapTest, ATapOnARowGivesTheListTheFocus)
         SCOPED_TRACE(c.what);
         SettingsSession session;
         ASSERT_TRUE(session.Open());
-        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == session.Dialog(); }));
+        ASSERT_TRUE(ComesToTheFront(session.Dialog()));
         const CListView list = session.List();
         ASSERT_EQ(FocusOf(session.ThreadId()), session.Selector().m_hWnd);
         ASSERT_EQ(session.Rows(), (Names{L"Calendar", L"Inbox", L"Tasks"}));

@@ -4,9 +4,11 @@
 // profile as it was before or as the save made it.
 
 #include "engine/ProfileStore.h"
+#include "platform/Handle.h"
 #include "platform/Thread.h"
 
 #include "tests/support/HostPaths.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RegistrySandbox.h"
 
 #include <gtest/gtest.h>
@@ -54,69 +56,45 @@ public:
           m_ready(::CreateSemaphoreW(nullptr, 0, 16, (m_startName + L".Ready").c_str()))
     {
     }
-    ~Savers()
-    {
-        for (const PROCESS_INFORMATION& info : m_savers) {
-            ::TerminateProcess(info.hProcess, 99);
-            ::WaitForSingleObject(info.hProcess, 60000);
-            ::CloseHandle(info.hThread);
-            ::CloseHandle(info.hProcess);
-        }
-        ::CloseHandle(m_ready);
-        ::CloseHandle(m_start);
-    }
-    Savers(const Savers&) = delete;
-    Savers& operator=(const Savers&) = delete;
 
     // Starts a saver of rounds saves of these profiles (NAME/FIRST/LAST each).
     bool Add(int rounds, const std::wstring& profiles)
     {
-        std::wstring line = L"\"" + HostPath(PROFILE_SAVER_EXE) + L"\" " + m_key + L" " +
-                            m_startName + L" " + std::to_wstring(rounds) + L" " + profiles;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &info))
-            return false;
-        m_savers.push_back(info);
-        return true;
+        m_savers.emplace_back(CommandLine(HostPath(PROFILE_SAVER_EXE),
+                                          m_key + L" " + m_startName + L" " +
+                                              std::to_wstring(rounds) + L" " + profiles));
+        return m_savers.back().Resume();
     }
     // Lets them all save once each is ready.
     bool Start()
     {
         for (size_t i = 0; i < m_savers.size(); ++i)
-            if (::WaitForSingleObject(m_ready, 60000) != WAIT_OBJECT_0)
+            if (::WaitForSingleObject(m_ready.Get(), 60000) != WAIT_OBJECT_0)
                 return false;
-        return ::SetEvent(m_start) != FALSE;
+        return ::SetEvent(m_start.Get()) != FALSE;
     }
     // Waits for every saver to end; answers whether each one's saves all
     // succeeded.
     bool Finish()
     {
         bool saved = true;
-        for (const PROCESS_INFORMATION& info : m_savers) {
-            DWORD code = 99;
-            saved = ::WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0 &&
-                    ::GetExitCodeProcess(info.hProcess, &code) && code == 0 && saved;
-        }
+        for (const Process& saver : m_savers)
+            saved = saver.Ended(60000) && saver.ExitCode() == 0 && saved;
         return saved;
     }
     // Ends every saver at once, wherever it is, as a kill of its process does.
     void Kill()
     {
-        for (const PROCESS_INFORMATION& info : m_savers) {
-            ::TerminateProcess(info.hProcess, 99);
-            ::WaitForSingleObject(info.hProcess, 60000);
-        }
+        for (const Process& saver : m_savers)
+            saver.Kill();
     }
 
 private:
     std::wstring m_key;
     std::wstring m_startName;
-    HANDLE m_start;
-    HANDLE m_ready;
-    std::vector<PROCESS_INFORMATION> m_savers;
+    CHandle m_start;
+    CHandle m_ready;
+    std::vector<Process> m_savers;
 };
 
 // A read during saves of two lists sees one of them whole, never a mixture

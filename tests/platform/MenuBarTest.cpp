@@ -209,7 +209,7 @@ TEST(MenuBar, TakesNoTapWhileAModalChildIsUpAndWorksAfterIt)
     MenuBarDialog dialog;
     dialog.m_boxOnFirst = true;
     const INT_PTR result = RunShown(dialog, [&](DWORD thread) {
-        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == dialog.m_hWnd; }));
+        ASSERT_TRUE(ComesToTheFront(dialog.m_hWnd));
         std::optional<QueuedCommandCount> commands(std::in_place, dialog.m_hWnd, thread);
         ASSERT_TRUE(commands->IsCounting());
         ::PostMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(ID_LAYER_FIRST, 0), 0);

@@ -122,8 +122,12 @@ Process::Process(const std::wstring& commandLine)
 
 Process::~Process()
 {
-    if (!Ended(0))
+    if (!m_info.hProcess)
+        return;
+    if (!Ended(0)) {
         ::TerminateProcess(m_info.hProcess, 99);
+        Ended(kProgramTimeoutMs);
+    }
     ::CloseHandle(m_info.hThread);
     ::CloseHandle(m_info.hProcess);
 }
@@ -151,6 +155,13 @@ DWORD Process::ExitCode() const
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeProcess(m_info.hProcess, &code);
     return code;
+}
+
+SettingsProgram::SettingsProgram(const std::wstring& program)
+    : Process(program.empty() ? PivoraCommandLine(L"-p0") : CommandLine(program, L"-p0"))
+{
+    if (Resume())
+        m_dialog = WaitForProcessWindow(Id(), L"Settings");
 }
 
 std::optional<std::vector<std::wstring>> AwaitEnd(const Process& process, ULONGLONG deadline)

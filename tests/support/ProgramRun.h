@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How long a program may take, its start and end included, before it counts
@@ -77,10 +78,11 @@ public:
     // Starts suspended: Resume lets it run once the test watches it.
     explicit Process(const std::wstring& commandLine);
     ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
+    Process(Process&& other) noexcept : m_info(std::exchange(other.m_info, {})) {}
+    Process& operator=(Process&&) = delete;
 
-    void Resume() const { ::ResumeThread(m_info.hThread); }
+    // False when the system refused to let it run.
+    bool Resume() const { return ::ResumeThread(m_info.hThread) != static_cast<DWORD>(-1); }
     // Stops its first thread until the next Resume.
     void Suspend() const { ::SuspendThread(m_info.hThread); }
     DWORD Id() const { return m_info.dwProcessId; }
@@ -94,6 +96,20 @@ public:
 
 private:
     PROCESS_INFORMATION m_info{};
+};
+
+// Settings ("-p0") of the build's pivora.exe, or of the one at program, in a
+// process of its own: started, and waited for until its window shows.
+class SettingsProgram : public Process {
+public:
+    explicit SettingsProgram(const std::wstring& program = {});
+
+    // Its window once its controls exist; null when it did not show within
+    // kProgramTimeoutMs.
+    HWND Dialog() const { return m_dialog; }
+
+private:
+    HWND m_dialog = nullptr;
 };
 
 // Waits until the process has ended, answering every message box that it

@@ -47,6 +47,17 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool ComesToTheFront(HWND window, int timeoutMs)
+{
+    return WaitUntil([window] { return ::GetForegroundWindow() == window; }, timeoutMs);
+}
+
+bool BringToTheFront(HWND window, int timeoutMs)
+{
+    ::SetForegroundWindow(window);
+    return ComesToTheFront(window, timeoutMs);
+}
+
 namespace {
 
 struct WindowSearch {
@@ -590,7 +601,7 @@ INT_PTR RunDialogInFront(CDialog& dialog, const std::function<void(HWND)>& drive
     {
         UiThread ui([&] { result = dialog.DoModal(); });
         const HWND shown = WaitForVisible(&dialog.m_hWnd);
-        if (shown && WaitUntil([shown] { return ::GetForegroundWindow() == shown; })) {
+        if (shown && ComesToTheFront(shown)) {
             drive(shown);
         } else {
             ADD_FAILURE() << "the dialog was never shown in front";

@@ -44,6 +44,14 @@ bool ProgramIsRunning(const std::wstring& fileName);
 // Polls condition until it holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// Waits until window is the one in front, the system's foreground window;
+// false after timeoutMs. The bound is as long as a whole program's, since a
+// window of another process comes to the front once that process gets to it.
+bool ComesToTheFront(HWND window, int timeoutMs = 20000);
+// Asks for window to be put in front, as a tap on it does, and waits until it
+// is, as ComesToTheFront.
+bool BringToTheFront(HWND window, int timeoutMs = 20000);
+
 // The first visible top-level window of a thread, of a process, or of any
 // process, for which matches holds (any visible one without it); null when
 // there is none.
