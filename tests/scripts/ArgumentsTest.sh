@@ -13,7 +13,7 @@ copy=$scratch/tree
 for file in .ci/run bench/run.sh bench/sizes.sh cmake/ensure-packages.sh cmake/link-lld.sh cmake/map-sizes.sh \
     cmake/one-processor.sh cmake/wine-prefix.sh cmake/wine-prefix-copy.sh host/demo/device.sh \
     host/demo/device.reg host/demo/session.sh host/screenshot.sh res/icons/render.sh res/icons/write_ico24.py test.sh \
-    tests/shortcuts/make-crowded-tree.sh tests/shortcuts/run-relocated.sh; do
+    tests/shortcuts/make-tree.sh tests/shortcuts/run-relocated.sh; do
     mkdir -p "$copy/$(dirname "$file")"
     cp -p "$source/$file" "$copy/$file"
 done
@@ -106,8 +106,12 @@ expect_usage "$copy/host/screenshot.sh" --qvga "$fake_build" more
 expect_usage "$copy/host/screenshot.sh" --bogus
 expect_usage "$copy/res/icons/render.sh" more
 expect_usage "$copy/res/icons/write_ico24.py"
-expect_usage "$copy/tests/shortcuts/make-crowded-tree.sh" "$scratch/tree"
-expect_usage "$copy/tests/shortcuts/make-crowded-tree.sh" "$scratch/tree" many Top
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree"
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree" crowded many Top
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree" crowded 10
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree" deep
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree" links more
+expect_usage "$copy/tests/shortcuts/make-tree.sh" "$scratch/tree" no-such-kind
 expect_usage "$copy/tests/shortcuts/run-relocated.sh"
 expect_usage "$copy/tests/shortcuts/run-relocated.sh" "$build/wine-run.sh" "$scratch/no-such.exe" \
     "$scratch" 300

@@ -41,7 +41,7 @@ protected:
 std::vector<std::wstring> OneLetterChain(int levels);
 
 // The folders of a crowded Programs tree that the build made (its
-// make-crowded-tree.sh): the top-level folders, and in the first of them
+// make-tree.sh crowded): the top-level folders, and in the first of them
 // `below` folders named "Folder 0001" and on; relative to Programs.
 std::vector<std::wstring> CrowdedFolders(const std::vector<std::wstring>& topLevel, int below);
 // What a list that holds `bound` folders shows of these: the shallowest
