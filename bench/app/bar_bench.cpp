@@ -1,10 +1,11 @@
-// bar_bench.exe: the open profile bar over 20,000 Today items, every one of
-// them on, and three stored profiles (two of 20,000 names), timed from the
-// start of its run until it shows with the active profile marked, beside its
-// floor in the same run: the same reads made by bare calls (the three
-// profiles, the items' names, each item's "Enabled"). The two take turns and
-// their medians are compared. Target: the bar at most 1.15 times its floor.
-// The exit code is 0 when the target is met.
+// bar_bench.exe: the open profile bar over 10, 1,000 and 20,000 Today items,
+// every one of them on, and three stored profiles (two of as many names as
+// there are items), timed from the start of its run until it shows with the
+// active profile marked, beside its floor in the same run: the same reads made
+// by bare calls (the three profiles, the items' names, each item's
+// "Enabled"). At each count the two take turns and their medians are
+// compared. Target: the bar at most 1.15 times its floor at each count. The
+// exit code is 0 when every target is met.
 //
 // The profiles make the mark read all of them: profile 1 names every item
 // but the last one enumerated, and one that is not installed; profile 2 is
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kItemCount = 20000;
+constexpr int kItemCounts[] = {10, 1000, 20000};
 constexpr int kActiveIndex = 2;
 
 // The bar's run from its start until it has shown; then the run ends.
@@ -76,7 +77,7 @@ double BarShown()
 }
 
 // The floor: what the bar reads, by bare calls.
-double Floor()
+double Floor(int itemCount)
 {
     const Clock::time_point start = Clock::now();
     std::vector<std::wstring> profiles[3];
@@ -86,8 +87,8 @@ double Floor()
     for (const std::wstring& item : BareItemNames())
         enabled += BareIsEnabled(item) ? 1 : 0;
     const double ms = MillisecondsSince(start);
-    if (enabled != kItemCount)
-        std::printf("the floor read %d items on, not %d\n", enabled, kItemCount);
+    if (enabled != itemCount)
+        std::printf("the floor read %d items on, not %d\n", enabled, itemCount);
     return ms;
 }
 
@@ -98,11 +99,11 @@ std::wstring UpperCase(std::wstring text)
     return text;
 }
 
-void ArrangeDevice()
+void ArrangeDevice(int itemCount)
 {
     DeviceSeed seed;
     ProfileNames all;
-    for (int i = 0; i < kItemCount; ++i) {
+    for (int i = 0; i < itemCount; ++i) {
         wchar_t name[32];
         wsprintfW(name, L"Today Item %05d", i + 1);
         all.push_back(name);
@@ -117,39 +118,52 @@ void ArrangeDevice()
     SeedDevice(seed);
 }
 
-} // namespace
-
-// The one argument, when given, is the number of turns of each (9 unless told).
-int wmain(int argc, wchar_t** argv)
+// The bar against its floor over itemCount items, on a registry of its own,
+// in runs turns of each; whether the target is met.
+bool MeasureBar(int itemCount, int runs)
 {
-    const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 9;
-    RegistrySandbox registry;
-    ArrangeDevice();
+    const RegistrySandbox registry;
+    ArrangeDevice(itemCount);
     // The device must mark profile 3, or the bar would not have read it all.
     LoadBarProfiles();
     const int active = FindActiveProfile();
     ClearBarProfiles();
     if (active != kActiveIndex) {
-        std::printf("bar_bench: the device marks profile %d, not %d\n", active + 1,
-                    kActiveIndex + 1);
-        return 2;
+        std::printf("bar_bench: at %d items the device marks profile %d, not %d\n", itemCount,
+                    active + 1, kActiveIndex + 1);
+        return false;
     }
-    Floor();
+    BarShown();
+    Floor(itemCount);
     std::vector<double> bar, floor;
     for (int run = 0; run < runs; ++run) {
         if (run % 2) {
-            floor.push_back(Floor());
+            floor.push_back(Floor(itemCount));
             bar.push_back(BarShown());
         } else {
             bar.push_back(BarShown());
-            floor.push_back(Floor());
+            floor.push_back(Floor(itemCount));
         }
     }
     const double barMs = Median(bar);
     const double floorMs = Median(floor);
     std::printf("%d items on, profiles of %d, 0 and %d names: the bar shown %8.1f ms, "
                 "the bare reads %8.1f ms (medians of %d), ratio %.3f\n",
-                kItemCount, kItemCount, kItemCount, barMs, floorMs, runs, barMs / floorMs);
+                itemCount, itemCount, itemCount, barMs, floorMs, runs, barMs / floorMs);
     std::fflush(stdout);
-    return ReportResult("bar shown / bare reads, 20000 items", barMs / floorMs, 1.15) ? 0 : 1;
+    const std::string measurement =
+        "bar shown / bare reads, " + std::to_string(itemCount) + " items";
+    return ReportResult(measurement.c_str(), barMs / floorMs, 1.15);
+}
+
+} // namespace
+
+// The one argument, when given, is the number of turns of each (9 unless told).
+int wmain(int argc, wchar_t** argv)
+{
+    const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 9;
+    bool met = true;
+    for (const int itemCount : kItemCounts)
+        met = MeasureBar(itemCount, runs) && met;
+    return met ? 0 : 1;
 }
