@@ -1,5 +1,6 @@
 #include "engine/ProfileStore.h"
 
+#include "tests/support/Device.h"
 #include "tests/support/RegistryTree.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -12,13 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-const std::wstring kStore = L"Software\\Quenlor\\Pivora";
-
-std::wstring ProfilePath(int number)
-{
-    return kStore + L"\\Profile" + std::to_wstring(number);
-}
 
 // A value as the store writes it: REG_SZ, the characters and one zero.
 RawValue StoredName(const std::wstring& name)
@@ -38,7 +32,7 @@ std::wstring Upper(std::wstring name)
 using ProfileValues = std::map<std::wstring, RawValue>;
 std::optional<ProfileValues> StoredValues(int number)
 {
-    const RegistryTree tree = ReadTree(HKEY_CURRENT_USER, ProfilePath(number));
+    const RegistryTree tree = ReadTree(HKEY_CURRENT_USER, DeviceProfilePath(number - 1));
     if (tree.empty())
         return std::nullopt;
     ProfileValues values;
@@ -58,18 +52,18 @@ ProfileValues FormatOf(const ProfileList& list)
 
 void Store(int number, const std::vector<std::pair<std::wstring, RawValue>>& values)
 {
-    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+    CreateKey(HKEY_CURRENT_USER, DeviceProfilePath(number - 1));
     for (const auto& [name, value] : values)
-        SetRaw(HKEY_CURRENT_USER, ProfilePath(number), name, value.type, value.data.data(),
-               static_cast<DWORD>(value.data.size()));
+        SetRaw(HKEY_CURRENT_USER, DeviceProfilePath(number - 1), name, value.type,
+               value.data.data(), static_cast<DWORD>(value.data.size()));
 }
 
 void StoreList(int number, const ProfileList& list)
 {
     for (size_t i = 0; i < list.size(); ++i)
-        SetString(HKEY_CURRENT_USER, ProfilePath(number), L"Today" + std::to_wstring(i + 1),
-                  list[i]);
-    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+        SetString(HKEY_CURRENT_USER, DeviceProfilePath(number - 1),
+                  L"Today" + std::to_wstring(i + 1), list[i]);
+    CreateKey(HKEY_CURRENT_USER, DeviceProfilePath(number - 1));
 }
 
 class ProfileStoreTest : public ::testing::Test {
@@ -130,7 +124,7 @@ TEST_F(ProfileStoreTest, ReadingTakesEveryValueAsTextUpToItsFirstZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(2).c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(1).c_str());
         Store(2, c.values);
         LoadBarProfiles();
         EXPECT_EQ(g_barProfiles[1], c.expected);
@@ -297,7 +291,7 @@ TEST_F(ProfileStoreTest, OnlyTheDwordOneMarksAProfile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(1).c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(0).c_str());
         Store(1, {{L"Today1", StoredName(L"Tasks")}, {L"KeepsOrder", c.mark},
                   {L"Today2", StoredName(L"Date")}});
         LoadBarProfiles();
@@ -309,24 +303,25 @@ TEST_F(ProfileStoreTest, OnlyTheDwordOneMarksAProfile)
 
 TEST_F(ProfileStoreTest, SavingTouchesOnlyTheProfileKeys)
 {
-    SetString(HKEY_CURRENT_USER, kStore, L"Owner", L"someone");
-    SetDword(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept", 1);
+    SetString(HKEY_CURRENT_USER, kDeviceStoreKey, L"Owner", L"someone");
+    SetDword(HKEY_CURRENT_USER, std::wstring(kDeviceStoreKey) + L"\\Extra", L"Kept", 1);
     StoreList(2, {L"Old"});
-    SetDword(HKEY_CURRENT_USER, ProfilePath(2) + L"\\Sub", L"Kept", 1);
+    SetDword(HKEY_CURRENT_USER, DeviceProfilePath(1) + L"\\Sub", L"Kept", 1);
     g_barProfiles = {ProfileList{L"Bar"}, ProfileList{}, ProfileList{}};
     g_editProfiles = {ProfileList{L"Calendar"}, ProfileList{L"Tasks"}, ProfileList{L"Date"}};
 
     EXPECT_TRUE(SaveAllProfiles());
     EXPECT_EQ(g_barProfiles[0], ProfileList{L"Bar"}) << "a save leaves the bar's copy alone";
-    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kStore, L"Owner").text, L"someone");
-    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kStore + L"\\Extra", L"Kept"));
+    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, kDeviceStoreKey, L"Owner").text, L"someone");
+    EXPECT_TRUE(
+        ValueExists(HKEY_CURRENT_USER, std::wstring(kDeviceStoreKey) + L"\\Extra", L"Kept"));
 }
 
 TEST_F(ProfileStoreTest, ASaveUnderABrokenRootFailsAndLosesNothing)
 {
     StoreList(1, {L"Calendar", L"Tasks"});
     StoreList(2, {L"Date"});
-    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
     g_editProfiles = {ProfileList{L"New"}, ProfileList{}, ProfileList{L"New"}};
 
     LoadBarProfiles();
@@ -337,7 +332,7 @@ TEST_F(ProfileStoreTest, ASaveUnderABrokenRootFailsAndLosesNothing)
     EXPECT_EQ(g_barProfiles, ProfileSet{}) << "profiles that cannot be opened read as empty";
     m_registry.RestoreUserRoot();
 
-    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), before);
 }
 
 TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangingIt)
@@ -347,7 +342,7 @@ TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangin
     StoreList(3, {L"Date"});
     const ProfileSet stored = {ProfileList{L"Calendar", L"Tasks"}, ProfileList{},
                                ProfileList{L"Date"}};
-    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
     const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, L"Software");
 
     LoadBarProfiles();
@@ -356,7 +351,7 @@ TEST_F(ProfileStoreTest, AStoreThatMayOnlyBeReadLoadsAndASaveFailsWithoutChangin
     EXPECT_EQ(g_editProfiles, stored);
     g_editProfiles = {ProfileList{L"New"}, ProfileList{L"New"}, ProfileList{}};
     EXPECT_FALSE(SaveAllProfiles());
-    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), before);
 }
 
 // A value whose name holds a zero character is no item value of ours (no
@@ -381,7 +376,7 @@ TEST_F(ProfileStoreTest, AValueNamedWithAZeroIsLeftAloneAndNeverBlocksASave)
                          std::to_string(list.size()) + " names");
             RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
             Store(2, held);
-            SetZeroNamedString(HKEY_CURRENT_USER, ProfilePath(2), zeroNamed, L"Z");
+            SetZeroNamedString(HKEY_CURRENT_USER, DeviceProfilePath(1), zeroNamed, L"Z");
             g_editProfiles = {ProfileList{L"First"}, list, ProfileList{L"Third"}};
 
             EXPECT_TRUE(SaveAllProfiles());
@@ -403,7 +398,8 @@ TEST_F(ProfileStoreTest, AValueNamedWithAZeroIsLeftAloneAndNeverBlocksASave)
 TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheWholeSaveAndLosesNothing)
 {
     CreateKey(HKEY_CURRENT_USER, L"Software\\Quenlor");
-    for (const std::wstring& path : {kStore, ProfilePath(1), ProfilePath(3)}) {
+    for (const std::wstring& path :
+         {std::wstring(kDeviceStoreKey), DeviceProfilePath(0), DeviceProfilePath(2)}) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
                                   REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -415,11 +411,11 @@ TEST_F(ProfileStoreTest, AProfileKeyThatCannotBeCreatedFailsTheWholeSaveAndLoses
     g_editProfiles = {ProfileList{L"Date"}, ProfileList{L"Tasks"},
                       ProfileList{L"Calendar", L"Inbox"}};
 
-    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
 
     EXPECT_FALSE(SaveAllProfiles());
 
-    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), before);
     EXPECT_EQ(StoredValues(1), FormatOf({L"Calendar", L"Tasks", L"Inbox"}));
     EXPECT_EQ(StoredValues(2), std::nullopt);
 }
@@ -441,17 +437,17 @@ TEST_F(ProfileStoreTest, ASaveThatOneProfileKeyRefusesChangesNoProfile)
         StoreList(3, {L"Inbox"});
         StoreStamp seen;
         ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
-        const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+        const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
         g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Date", L"Tasks"},
                           ProfileList{L"Inbox"}};
         {
-            const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, ProfilePath(2));
+            const ReadOnlyBranch readOnly(HKEY_CURRENT_USER, DeviceProfilePath(1));
             if (checked)
                 EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Failed);
             else
                 EXPECT_FALSE(SaveAllProfiles());
         }
-        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), before);
         EXPECT_TRUE(SaveAllProfiles()) << "once the key takes writes again";
         EXPECT_EQ(StoredValues(1), FormatOf(g_editProfiles[0]));
         EXPECT_EQ(StoredValues(2), FormatOf(g_editProfiles[1]));
@@ -465,9 +461,9 @@ TEST_F(ProfileStoreTest, AProfileKeyThatRefusesReadsIsAnErrorAndAMissingOneIsEmp
 {
     StoreList(1, {L"Calendar"});
     StoreList(2, {L"Date", L"Tasks"});
-    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kStore);
+    const RegistryTree before = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
     {
-        const UnreadableKey refusing(HKEY_CURRENT_USER, ProfilePath(2));
+        const UnreadableKey refusing(HKEY_CURRENT_USER, DeviceProfilePath(1));
         const StoreRead bar = LoadBarProfiles();
         EXPECT_EQ(bar.status, StoreStatus::Unreadable);
         EXPECT_TRUE(bar.Read(0));
@@ -487,7 +483,7 @@ TEST_F(ProfileStoreTest, AProfileKeyThatRefusesReadsIsAnErrorAndAMissingOneIsEmp
         EXPECT_FALSE(SaveAllProfiles());
         EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Unreadable);
     }
-    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), before);
+    EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), before);
     const StoreRead read = LoadBarProfiles();
     EXPECT_EQ(read.status, StoreStatus::Done);
     EXPECT_EQ(g_barProfiles[1], (ProfileList{L"Date", L"Tasks"}));
@@ -503,13 +499,17 @@ TEST_F(ProfileStoreTest, ASaveOverWhatWasReadWritesNothingOnceAnotherProgramChan
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a name changed", [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today2", L"Inbox"); }},
-        {"a name added", [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Today2", L"Inbox"); }},
-        {"a value that is no name", [] { SetDword(HKEY_CURRENT_USER, ProfilePath(1), L"Foo", 1); }},
-        {"a profile created", [] { CreateKey(HKEY_CURRENT_USER, ProfilePath(2)); }},
-        {"a profile deleted", [] { RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(3).c_str()); }},
+        {"a name changed",
+         [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today2", L"Inbox"); }},
+        {"a name added",
+         [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(2), L"Today2", L"Inbox"); }},
+        {"a value that is no name",
+         [] { SetDword(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Foo", 1); }},
+        {"a profile created", [] { CreateKey(HKEY_CURRENT_USER, DeviceProfilePath(1)); }},
+        {"a profile deleted",
+         [] { RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(2).c_str()); }},
         {"the same name in another type",
-         [] { SetRaw(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", REG_EXPAND_SZ,
+         [] { SetRaw(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today1", REG_EXPAND_SZ,
                      L"Calendar", sizeof L"Calendar"); }},
         {"another editor's save",
          [] {
@@ -529,11 +529,11 @@ TEST_F(ProfileStoreTest, ASaveOverWhatWasReadWritesNothingOnceAnotherProgramChan
         ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
         g_editProfiles = {ProfileList{L"Tasks"}, ProfileList{L"Inbox"}, ProfileList{L"Date"}};
         c.change();
-        const RegistryTree changed = ReadTree(HKEY_CURRENT_USER, kStore);
+        const RegistryTree changed = ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey);
         const StoreStamp read = seen;
 
         EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Changed);
-        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kStore), changed);
+        EXPECT_EQ(ReadTree(HKEY_CURRENT_USER, kDeviceStoreKey), changed);
         EXPECT_NE(seen, read) << "the stamp is what the store holds now";
 
         EXPECT_EQ(SaveAllProfiles(g_editProfiles, seen), StoreStatus::Done);
@@ -551,7 +551,8 @@ TEST_F(ProfileStoreTest, AfterItsOwnSaveOrReadAnEditorFindsTheStoreUnchanged)
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlor");
     Store(1, {{L"today1", StoredName(L"A")}, {L"TODAY2", StoredName(L"B")},
               {L"Foo", StoredName(L"C")}});
-    SetZeroNamedString(HKEY_CURRENT_USER, ProfilePath(1), std::wstring(L"Today3\0x", 8), L"Z");
+    SetZeroNamedString(HKEY_CURRENT_USER, DeviceProfilePath(0), std::wstring(L"Today3\0x", 8),
+                       L"Z");
     StoreList(3, {});
     StoreStamp seen;
     ASSERT_EQ(LoadEditProfiles(seen).status, StoreStatus::Done);
@@ -583,9 +584,9 @@ TEST_F(ProfileStoreTest, AProfileKeyThatIsALinkIsRefusedAndNeverGoneThrough)
     const RegistryTree itemBefore = ReadTree(HKEY_LOCAL_MACHINE, item);
     const RegistryTree otherBefore = ReadTree(HKEY_CURRENT_USER, other);
     StoreList(1, {L"Calendar"});
-    CreateKey(HKEY_CURRENT_USER, kStore);
-    const RegistryLink second(HKEY_CURRENT_USER, ProfilePath(2), HKEY_LOCAL_MACHINE, item);
-    const RegistryLink third(HKEY_CURRENT_USER, ProfilePath(3), HKEY_CURRENT_USER, other);
+    CreateKey(HKEY_CURRENT_USER, kDeviceStoreKey);
+    const RegistryLink second(HKEY_CURRENT_USER, DeviceProfilePath(1), HKEY_LOCAL_MACHINE, item);
+    const RegistryLink third(HKEY_CURRENT_USER, DeviceProfilePath(2), HKEY_CURRENT_USER, other);
 
     const StoreRead bar = LoadBarProfiles();
     EXPECT_EQ(bar.status, StoreStatus::Unreadable);
@@ -668,7 +669,7 @@ TEST_F(ProfileStoreTest, AStoredNameOfAnyKindReadsAsAShowableNameOrNone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(2).c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(1).c_str());
         Store(2, {{L"Today1", StoredName(L"Tasks")}, {L"Name", c.stored}});
         LoadBarProfiles();
         EXPECT_EQ(static_cast<const std::vector<std::wstring>&>(g_barProfiles[1]),
