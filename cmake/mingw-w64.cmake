@@ -15,6 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Every program is linked by lld, through the driver (cmake/link-lld.sh), so
-# that the linker drops the functions that nothing calls.
+# that the linker drops the functions that nothing calls; all but pivora.exe,
+# which is compiled whole at its link (app/CMakeLists.txt).
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/link-lld.sh)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/link-lld.sh)
