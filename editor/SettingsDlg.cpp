@@ -156,17 +156,8 @@ BOOL CSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     MenuBar().LoadMenuBar(IDR_SETTINGS_MENU, kNoMenuBarBitmap);
-
-    // Behind "Menu". The text goes by address; the bar copies it.
-    TBBUTTON close{};
-    close.iBitmap = I_IMAGENONE;
-    close.idCommand = IDCANCEL;
-    close.fsState = TBSTATE_ENABLED;
-    close.fsStyle = TBSTYLE_AUTOSIZE;
-    close.dwData = 0;
-    close.iString = reinterpret_cast<INT_PTR>(L"Close");
-    ::SendMessageW(MenuBar().GetSafeHwnd(), kDeviceInsertButton, 1,
-                   reinterpret_cast<LPARAM>(&close));
+    // Behind "Menu".
+    MenuBar().InsertButton(1, IDCANCEL, L"Close");
 
     // The heading is never shown; LayoutControls gives the column its width.
     m_itemList.InsertColumn(0, L"Plug in", LVCFMT_LEFT, -1, -1);
@@ -271,17 +262,13 @@ void CSettingsDlg::FocusARow()
 {
     if (m_itemList.GetFocusedItem() >= 0 || m_itemList.GetItemCount() == 0)
         return;
-    const int selected = static_cast<int>(
-        m_itemList.SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int selected = m_itemList.GetNextItem(-1, LVNI_SELECTED);
     FocusRow(selected >= 0 ? selected : 0);
 }
 
 void CSettingsDlg::FocusRow(int row)
 {
-    LVITEMW focused{};
-    focused.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-    focused.state = LVIS_FOCUSED | LVIS_SELECTED;
-    m_itemList.SendMessage(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&focused));
+    m_itemList.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
 }
 
 // The list toggles a row's check box at a tap without taking the focus, which
@@ -290,15 +277,12 @@ void CSettingsDlg::FocusRow(int row)
 // list handles it as it does.
 void CSettingsDlg::FocusTappedRow(LPARAM at)
 {
-    LVHITTESTINFO hit{};
-    hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const int row = static_cast<int>(
-        m_itemList.SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int row = m_itemList.HitTest({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
     if (row < 0)
         return;
     FocusRow(row);
     if (::GetFocus() != m_itemList.m_hWnd)
-        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_itemList.m_hWnd), TRUE);
+        GotoDlgCtrl(m_itemList);
 }
 
 // Whatever size the dialog is given, its controls fit it: a turn of the

@@ -71,17 +71,6 @@ bool IsOffered(const TodayItemName& name, const CRegKey& item)
     return FileExists(library);
 }
 
-// A value that holds exactly four bytes, as the Today screen reads "Enabled"
-// and "Order"; anything else counts as absent.
-std::optional<DWORD> ReadDword(const CRegKey& item, const wchar_t* name)
-{
-    DWORD value = 0;
-    DWORD bytes = sizeof value;
-    if (item.QueryValue(name, &value, bytes) != ERROR_SUCCESS || bytes != sizeof value)
-        return std::nullopt;
-    return value;
-}
-
 // Whether the Today screen shows the item: its "Enabled" holds the DWORD 1.
 // Nothing when its key cannot be read.
 std::optional<bool> ReadEnabled(const TodayItemName& name)
@@ -89,10 +78,7 @@ std::optional<bool> ReadEnabled(const TodayItemName& name)
     CRegKey item;
     if (item.Open(HKEY_LOCAL_MACHINE, ItemKeyPath(name), KeyAccess::Read) != ERROR_SUCCESS)
         return std::nullopt;
-    DWORD value = 0;
-    DWORD bytes = sizeof value;
-    return item.QueryValue(L"Enabled", &value, bytes) == ERROR_SUCCESS && bytes == sizeof value &&
-           value == 1;
+    return ReadDwordValue(item, L"Enabled") == 1u;
 }
 
 // What a write to an item came to.
@@ -588,8 +574,10 @@ std::vector<TodayItem> ReadTodayItems(unsigned facts)
         NoteLockProgress();
         CRegKey key;
         item.readable = facts != 0 && key.Open(list, item.name, KeyAccess::Read) == ERROR_SUCCESS;
-        item.enabled = item.readable && (facts & kItemEnabled) && ReadDword(key, L"Enabled") == 1u;
-        item.order = item.readable && (facts & kItemOrder) ? ReadDword(key, L"Order") : std::nullopt;
+        item.enabled =
+            item.readable && (facts & kItemEnabled) && ReadDwordValue(key, L"Enabled") == 1u;
+        item.order =
+            item.readable && (facts & kItemOrder) ? ReadDwordValue(key, L"Order") : std::nullopt;
         item.offered = item.readable && (facts & kItemOffered) && IsOffered(item.name, key);
         items.push_back(item);
     }

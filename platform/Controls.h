@@ -161,18 +161,34 @@ public:
         const auto state = SendMessage(LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK);
         return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
     }
-    // The row that has the focus; -1 when none has.
-    int GetFocusedItem() const
+    // The first row after start (-1: from the top) that has every state that
+    // flags names (LVNI_FOCUSED, LVNI_SELECTED); -1 when none has.
+    int GetNextItem(int start, UINT flags) const
     {
-        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), flags));
+    }
+    // The row that has the focus; -1 when none has.
+    int GetFocusedItem() const { return GetNextItem(-1, LVNI_FOCUSED); }
+    // Sets the states that mask names to those of state, on row item (-1:
+    // on every row); the others stay as they are.
+    BOOL SetItemState(int item, UINT state, UINT mask) const
+    {
+        LVITEMW lvi{};
+        lvi.stateMask = mask;
+        lvi.state = state;
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                                             reinterpret_cast<LPARAM>(&lvi)));
     }
     BOOL SetCheck(int item, BOOL checked) const
     {
-        LVITEMW lvi{};
-        lvi.stateMask = LVIS_STATEIMAGEMASK;
-        lvi.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
-        return static_cast<BOOL>(
-            SendMessage(LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lvi)));
+        return SetItemState(item, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
+    }
+    // The row at point (the list's client coordinates); -1 where there is none.
+    int HitTest(POINT point) const
+    {
+        LVHITTESTINFO hit{};
+        hit.pt = point;
+        return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     }
     // Sets exactly the given extended styles (mask 0: all of them).
     DWORD SetExtendedStyle(DWORD styles) const

@@ -86,6 +86,13 @@ public:
     // The full-screen dialog's menu bar; without a window otherwise.
     CMenuBar& MenuBar() { return m_menuBar; }
 
+    // Gives control the focus as the dialog manager does for a key
+    // (WM_NEXTDLGCTL), so that the default button follows it.
+    void GotoDlgCtrl(const CWnd& control) const
+    {
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control.m_hWnd), TRUE);
+    }
+
     // Sees each message of the run that goes to the dialog or one of its
     // controls, before the dialog manager turns keys into commands and focus
     // moves; answering TRUE takes the message, which then goes no further.

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <vector>
 
 // TB_INSERTBUTTON as the device numbers it (WM_USER + 21), sent to the menu
@@ -55,6 +57,22 @@ public:
     // plain one sends its command. Nothing for a command that has no button,
     // nor while the bar is disabled.
     void PressButton(int command) const;
+
+    // Inserts a button that shows caption (no image) and sends command, at
+    // position (0: before the first), as the device's kDeviceInsertButton
+    // to the bar's window; the bar copies the caption. False without a
+    // window, or when the bar refused it.
+    bool InsertButton(int position, int command, const wchar_t* caption) const
+    {
+        TBBUTTON button{};
+        button.iBitmap = I_IMAGENONE;
+        button.idCommand = command;
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = TBSTYLE_AUTOSIZE;
+        button.iString = reinterpret_cast<INT_PTR>(caption);
+        return ::SendMessageW(m_hWnd, kDeviceInsertButton, static_cast<WPARAM>(position),
+                              reinterpret_cast<LPARAM>(&button)) != FALSE;
+    }
 
     // The bar's window, which takes kDeviceInsertButton; null without one.
     HWND GetSafeHwnd() const { return m_hWnd; }

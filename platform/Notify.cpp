@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,11 @@ bool ReadTrigger(DWORD number, StoredTrigger& stored)
     if (number == 0 ||
         key.Open(HKEY_LOCAL_MACHINE, NotificationPath(number), KeyAccess::Read) != ERROR_SUCCESS)
         return false;
-    DWORD bytes = sizeof stored.type;
-    if (key.QueryValue(kTypeValue, &stored.type, bytes) != ERROR_SUCCESS || bytes != sizeof stored.type)
+    const std::optional<DWORD> type = ReadDwordValue(key, kTypeValue);
+    if (!type)
         return false;
-    bytes = sizeof stored.event;
+    stored.type = *type;
+    DWORD bytes = sizeof stored.event;
     key.QueryValue(kEventValue, &stored.event, bytes);
     bytes = sizeof stored.start;
     key.QueryValue(kStartValue, &stored.start, bytes);

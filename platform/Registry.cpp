@@ -201,6 +201,15 @@ std::wstring ValueText(const std::vector<BYTE>& data)
     return buffer.data();
 }
 
+std::optional<DWORD> ReadDwordValue(const CRegKey& key, const std::wstring& name)
+{
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    if (key.QueryValue(name, &value, bytes) != ERROR_SUCCESS || bytes != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
 // The registry's own deletions open the key by its name again, through a link
 // that took its place meanwhile, and a tree's deletion goes through every link
 // below it. Each key is deleted here through the handle that was opened as the

@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ bool ReadStringValue(const CRegKey& key, const std::wstring& name, std::wstring&
 // The text of a value's data, read the same way: up to its first zero
 // character, an odd last byte a character of its own.
 std::wstring ValueText(const std::vector<BYTE>& data);
+// Reads a value as a number, the way the Today screen reads "Enabled" and
+// "Order": its stored type is not examined, and a value that does not hold
+// exactly four bytes counts as absent. Nothing when it is absent or cannot
+// be read.
+std::optional<DWORD> ReadDwordValue(const CRegKey& key, const std::wstring& name);
 
 // Deletes the key root\path with its values; it must have no subkeys.
 LONG DeleteKey(HKEY root, const std::wstring& path);

@@ -15,16 +15,6 @@ struct TodayEntry {
     std::optional<DWORD> order;
 };
 
-// A value that holds exactly four bytes; anything else counts as absent.
-std::optional<DWORD> ReadDword(const CRegKey& key, const wchar_t* name)
-{
-    DWORD value = 0;
-    DWORD bytes = sizeof value;
-    if (key.QueryValue(name, &value, bytes) != ERROR_SUCCESS || bytes != sizeof value)
-        return std::nullopt;
-    return value;
-}
-
 bool ShownBefore(const TodayEntry& a, const TodayEntry& b)
 {
     if (a.order.has_value() != b.order.has_value())
@@ -45,8 +35,8 @@ std::vector<std::wstring> ReadShownItems()
         for (DWORD index = 0; items.EnumSubkey(index, name) == ERROR_SUCCESS; ++index) {
             CRegKey item;
             if (item.Open(HKEY_LOCAL_MACHINE, std::wstring(kItemsKey) + L"\\" + name, KeyAccess::Read) == ERROR_SUCCESS &&
-                ReadDword(item, L"Enabled") == 1u)
-                shown.push_back({name, ReadDword(item, L"Order")});
+                ReadDwordValue(item, L"Enabled") == 1u)
+                shown.push_back({name, ReadDwordValue(item, L"Order")});
         }
     }
     std::sort(shown.begin(), shown.end(), ShownBefore);

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,36 @@ TEST_F(RegistryRights, ALinkIsRefusedAndDeletedAsItselfNeverGoneThrough)
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kBranch));
         EXPECT_TRUE(targetIsWhole());
     }
+}
+
+// A DWORD is read as the Today screen reads "Enabled" and "Order": four bytes
+// of any type; a value of another size, or none, is absent.
+TEST_F(RegistryRights, ADwordValueIsExactlyFourBytesOfAnyType)
+{
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::vector<BYTE> data;
+        std::optional<DWORD> read;
+    };
+    const Case cases[] = {
+        {"a DWORD", REG_DWORD, {1, 0, 0, 0}, 1},
+        {"a DWORD of four bytes in use", REG_DWORD, {0x78, 0x56, 0x34, 0x12}, 0x12345678},
+        {"four bytes of binary", REG_BINARY, {7, 0, 0, 0}, 7},
+        {"a string of four bytes", REG_SZ, {'1', 0, 0, 0}, 0x31},
+        {"two bytes", REG_BINARY, {1, 0}, std::nullopt},
+        {"eight bytes", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, std::nullopt},
+        {"no bytes", REG_DWORD, {}, std::nullopt},
+    };
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kKey, KeyAccess::Write), ERROR_SUCCESS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(key.SetValue(L"Value", c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(ReadDwordValue(key, L"Value"), c.read);
+    }
+    EXPECT_EQ(ReadDwordValue(key, L"Missing"), std::nullopt);
 }
 
 // A key opened below an open one is that key, with the rights asked for; a
