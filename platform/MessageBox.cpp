@@ -187,7 +187,9 @@ void FitToWorkArea(HWND box)
     ::SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The box is fitted once its own initialisation has laid it out, before it shows.
+// The box is fitted once its own initialisation has laid it out, before it
+// shows. Like every call, the box's initialisation goes on to the hooks that
+// the thread set before this one.
 LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
@@ -200,8 +202,9 @@ LRESULT CALLBACK FitBoxHook(int code, WPARAM wParam, LPARAM lParam)
             FitToWorkArea(call->hwnd);
         } catch (...) {
         }
+        const LRESULT next = ::CallNextHookEx(hook, code, wParam, lParam);
         ::UnhookWindowsHookEx(hook);
-        return 0;
+        return next;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

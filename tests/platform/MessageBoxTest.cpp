@@ -46,4 +46,35 @@ TEST(AfxMessageBox, OutOfMemoryWhileItIsFittedTheBoxStillShowsAndTheNextFits)
     EXPECT_EQ(answers[1], IDOK);
 }
 
+// The box that the thread's earlier hook saw initialise.
+std::atomic<HWND> g_initialisedBox{nullptr};
+
+LRESULT CALLBACK NoteInitialisedBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG)
+        g_initialisedBox = call->hwnd;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The box's own hook, which fits it, hands its initialisation on: a hook
+// that the thread set before the box sees it too.
+TEST(AfxMessageBox, TheThreadsEarlierHooksSeeTheBoxInitialise)
+{
+    g_initialisedBox = nullptr;
+    std::atomic<int> answer = 0;
+    UiThread ui([&] {
+        const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, NoteInitialisedBox, nullptr,
+                                               ::GetCurrentThreadId());
+        answer = AfxMessageBox(L"A box under a hook", MB_OK);
+        ::UnhookWindowsHookEx(hook);
+    });
+    const HWND box = WaitForMessageBox(ui.Id());
+    ASSERT_NE(box, nullptr) << "the box did not show";
+    EXPECT_EQ(g_initialisedBox.load(), box) << "the earlier hook did not see the box initialise";
+    CloseMessageBox(box);
+    ui.Join();
+    EXPECT_EQ(answer, IDOK);
+}
+
 } // namespace
