@@ -45,7 +45,13 @@ BOOL CSwitcherApp::InitInstance()
     bar.m_bFullScreen = false;
     bar.m_mode = mode;
     m_pMainWnd = &bar;
-    const INT_PTR run = bar.DoModal();
+    INT_PTR run = -1;
+    {
+        // The bar's thread shows the waits from its initialisation on (a
+        // start mode switches from there), for as long as it runs.
+        const CWaitIndicatorScope waits(this);
+        run = bar.DoModal();
+    }
     m_pMainWnd = nullptr;
     m_exitCode = bar.ExitCode();
     if (run == -1) {

@@ -66,22 +66,13 @@ INT_PTR CDialog::DoModal()
     m_result = IDCANCEL;
     m_hiddenByItself = false;
     const HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : DefaultOwner();
-    // The application's main window shows the waits from its initialisation
-    // on (a start mode switches from there) for as long as it runs.
-    CWinApp* const app = AfxGetApp();
-    const bool main = app && app->m_pMainWnd == this;
-    if (main)
-        app->OpenWaitIndicator();
     t_creating = this;
     const HWND hwnd = ::CreateDialogIndirectParamW(
         ::GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
         owner, DialogProc, reinterpret_cast<LPARAM>(this));
     t_creating = nullptr;
-    if (!hwnd) {
-        if (main)
-            app->CloseWaitIndicator();
+    if (!hwnd)
         return -1;
-    }
 
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
@@ -110,8 +101,6 @@ INT_PTR CDialog::DoModal()
     // The owner is enabled again before the dialog goes, so that it takes the activation.
     if (disableOwner)
         ::EnableWindow(owner, TRUE);
-    if (main)
-        app->CloseWaitIndicator();
     ::DestroyWindow(hwnd);
     return m_result;
 }

@@ -31,10 +31,11 @@ public:
     // Sets the cursor that the wait count calls for; the main window's thread only.
     void RestoreWaitCursor() const;
 
-    // The main window's run calls these on its own thread (CDialog::DoModal):
-    // while it runs, that thread shows the waits that any thread begins.
-    // Without it the cursor alone is set, on the thread that begins or ends
-    // the wait, since no thread is sure to handle messages while it lasts.
+    // The application opens the indicator on the thread that runs its main
+    // window, for the whole run (CWaitIndicatorScope): while it is open, that
+    // thread shows the waits that any thread begins. Without it the cursor
+    // alone is set, on the thread that begins or ends the wait, since no
+    // thread is sure to handle messages while it lasts.
     void OpenWaitIndicator() { m_waitIndicator.Open(); }
     void CloseWaitIndicator() { m_waitIndicator.Close(); }
 
@@ -72,6 +73,27 @@ public:
     }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CWinApp* m_app;
+};
+
+// Opens the application's wait indicator on the calling thread for its
+// lifetime, however the scope is left; nothing without an application.
+class CWaitIndicatorScope {
+public:
+    explicit CWaitIndicatorScope(CWinApp* app) : m_app(app)
+    {
+        if (m_app)
+            m_app->OpenWaitIndicator();
+    }
+    ~CWaitIndicatorScope()
+    {
+        if (m_app)
+            m_app->CloseWaitIndicator();
+    }
+    CWaitIndicatorScope(const CWaitIndicatorScope&) = delete;
+    CWaitIndicatorScope& operator=(const CWaitIndicatorScope&) = delete;
 
 private:
     CWinApp* m_app;

@@ -69,7 +69,10 @@ double BarShown()
     bar.m_mode = -1;
     AfxGetApp()->m_pMainWnd = &bar;
     const Clock::time_point start = Clock::now();
-    bar.DoModal();
+    {
+        const CWaitIndicatorScope waits(AfxGetApp());
+        bar.DoModal();
+    }
     AfxGetApp()->m_pMainWnd = nullptr;
     if (!bar.m_wasVisible)
         std::printf("the bar did not show\n");

@@ -39,7 +39,11 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
                                        ::GetCurrentThreadId());
         }
         AfxGetApp()->m_pMainWnd = &bar;
-        end.result = bar.DoModal();
+        {
+            // As the application runs its main window.
+            const CWaitIndicatorScope waits(AfxGetApp());
+            end.result = bar.DoModal();
+        }
         AfxGetApp()->m_pMainWnd = nullptr;
         if (hook)
             ::UnhookWindowsHookEx(hook);

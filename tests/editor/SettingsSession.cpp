@@ -76,7 +76,10 @@ SettingsSession::~SettingsSession()
 bool SettingsSession::Open()
 {
     m_thread = std::make_unique<UiThread>([this] {
-        m_result = m_dialog->DoModal();
+        {
+            const CWaitIndicatorScope waits(m_mainOf);
+            m_result = m_dialog->DoModal();
+        }
         m_ended = true;
     });
     m_hwnd = WaitForVisible(&m_dialog->m_hWnd);

@@ -42,8 +42,12 @@ public:
     bool Open();
     // Before Open: the dialog stands in for the application's main window,
     // on whose thread the waits show (the bar's, which Settings shares in
-    // the program).
-    void MakeMainWindowOf(CWinApp& app) const { app.m_pMainWnd = m_dialog.get(); }
+    // the program): its run opens the application's wait indicator.
+    void MakeMainWindowOf(CWinApp& app)
+    {
+        app.m_pMainWnd = m_dialog.get();
+        m_mainOf = &app;
+    }
     // Waits for the run to end; its result (IDOK, IDCANCEL).
     INT_PTR Wait();
     bool Running() const;
@@ -93,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<CSettingsDlg> m_dialog;
+    CWinApp* m_mainOf = nullptr;
     std::unique_ptr<UiThread> m_thread;
     HWND m_hwnd = nullptr;
     INT_PTR m_result = -1;
