@@ -55,7 +55,7 @@
 #define IDC_SAVE_SHORTCUT_LOCATION 32776
 #define IDC_SAVE_SHORTCUT_FILE_NAME 32777
 // Made at run time below the buttons when the location list is cut.
-#define IDC_SAVE_SHORTCUT_NOTICE 32778
+#define IDC_SAVE_SHORTCUT_NOTICE 1350
 
 // The Item Order dialog
 #define IDC_ITEM_ORDER_LIST 1100
