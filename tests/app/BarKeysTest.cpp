@@ -137,17 +137,7 @@ protected:
     // Runs the open bar; act gets it once it is in front with the focus on an icon.
     INT_PTR RunOpenBar(const std::function<void(DWORD thread, HWND bar)>& act)
     {
-        return RunOpenBarToItsEnd(act).result;
-    }
-    BarRunEnd RunOpenBarToItsEnd(const std::function<void(DWORD thread, HWND bar)>& act)
-    {
-        return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
-            ASSERT_TRUE(WaitForVisible(&bar));
-            ASSERT_TRUE(ComesToTheFront(bar));
-            ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
-                << "no icon has the keyboard focus";
-            act(thread, bar);
-        });
+        return RunOpenProfileBar(act).result;
     }
 
     RegistrySandbox m_registry;
@@ -343,7 +333,7 @@ TEST_F(BarKeysTest, ZeroUndoesTheLastSwitchAndAgainGoesForward)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         std::wstring shown;
-        const BarRunEnd end = RunOpenBarToItsEnd([&](DWORD thread, HWND bar) {
+        const BarRunEnd end = RunOpenProfileBar([&](DWORD thread, HWND bar) {
             ASSERT_TRUE(PressKey(step.key));
             if (step.message) {
                 const HWND box = WaitForMessageBox(thread);

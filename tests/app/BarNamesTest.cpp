@@ -96,18 +96,6 @@ protected:
         return values;
     }
 
-    // Runs the open bar; act gets it once it is in front with the focus on an icon.
-    static BarRunEnd RunOpenBar(const std::function<void(DWORD thread, HWND bar)>& act)
-    {
-        return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
-            ASSERT_TRUE(WaitForVisible(&bar));
-            ASSERT_TRUE(ComesToTheFront(bar));
-            ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
-                << "no icon has the keyboard focus";
-            act(thread, bar);
-        });
-    }
-
     RegistrySandbox m_registry;
 };
 
@@ -115,7 +103,7 @@ TEST_F(BarNamesTest, TheFocusedIconOfANamedProfileShowsItsNameBelowTheBar)
 {
     StoreProfileName(0, L"Work");
     StoreProfileName(2, L"Travel");
-    const BarRunEnd end = RunOpenBar([](DWORD thread, HWND bar) {
+    const BarRunEnd end = RunOpenProfileBar([](DWORD thread, HWND bar) {
         const struct {
             int icon;
             const wchar_t* name;  // empty: no tooltip shows
@@ -151,7 +139,7 @@ TEST_F(BarNamesTest, TheFocusedIconOfANamedProfileShowsItsNameBelowTheBar)
 // no tooltip, whatever has the focus.
 TEST_F(BarNamesTest, ABarWithoutNamesShowsNone)
 {
-    const BarRunEnd end = RunOpenBar([](DWORD thread, HWND) {
+    const BarRunEnd end = RunOpenProfileBar([](DWORD thread, HWND) {
         for (int step = 0; step < 5; ++step) {
             ASSERT_TRUE(PressKey(VK_RIGHT));
             ASSERT_TRUE(WaitUntil([&] {
@@ -170,7 +158,7 @@ TEST_F(BarNamesTest, ABarWithoutNamesShowsNone)
 TEST_F(BarNamesTest, ATapAndHoldNamesTheProfileAndATapSwitches)
 {
     StoreProfileName(1, L"Home");
-    const BarRunEnd end = RunOpenBar([&](DWORD thread, HWND bar) {
+    const BarRunEnd end = RunOpenProfileBar([&](DWORD thread, HWND bar) {
         const HWND icon = ::GetDlgItem(bar, IDC_PROFILE_BAR_PROFILE_2);
         ASSERT_EQ(ShownText(thread, bar), L"") << "profile 1 has no name";
         ::PostMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));

@@ -67,6 +67,17 @@ BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND ba
     return end;
 }
 
+BarRunEnd RunOpenProfileBar(const std::function<void(DWORD thread, HWND bar)>& act)
+{
+    return RunProfileBar(-1, [&act](DWORD thread, HWND bar) {
+        ASSERT_TRUE(WaitForVisible(&bar));
+        ASSERT_TRUE(ComesToTheFront(bar));
+        ASSERT_TRUE(WaitUntil([&] { return ::GetParent(FocusOf(thread)) == bar; }))
+            << "no icon has the keyboard focus";
+        act(thread, bar);
+    });
+}
+
 void TapIcon(HWND bar, int icon, WORD code)
 {
     ::PostMessageW(bar, WM_COMMAND, MAKEWPARAM(icon, code),

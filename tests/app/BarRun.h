@@ -22,6 +22,9 @@ using BarThreadWatch = std::function<void(const CWPSTRUCT& call, bool toBar)>;
 // hanging.
 BarRunEnd RunProfileBar(int mode, const std::function<void(DWORD thread, HWND bar)>& act,
                         const BarThreadWatch& watch = {});
+// The same for the open bar (mode -1): act gets it once it is shown and in
+// front with the keyboard focus on one of its icons.
+BarRunEnd RunOpenProfileBar(const std::function<void(DWORD thread, HWND bar)>& act);
 
 // A tap on one of the bar's icons (the Close icon is IDCANCEL), as the icon
 // reports it to the bar: posted, so that it is queued behind earlier taps.

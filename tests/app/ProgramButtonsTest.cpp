@@ -46,19 +46,6 @@ std::vector<std::optional<DWORD>> Enabled()
     return values;
 }
 
-// The icon of the bar that has the focus; 0 for none.
-int FocusedControl(HWND window)
-{
-    const HWND focus = FocusOf(::GetWindowThreadProcessId(window, nullptr));
-    return focus ? ::GetDlgCtrlID(focus) : 0;
-}
-
-void PressKeys(const std::vector<WORD>& keys)
-{
-    for (const WORD key : keys)
-        ASSERT_TRUE(PressKey(key));
-}
-
 // A key as a device button gives it, with Shift held or not.
 struct Key {
     WORD key;

@@ -79,18 +79,6 @@ Names ListedItems(HWND order)
     return items;
 }
 
-int FocusedControl(HWND window)
-{
-    const HWND focus = FocusOf(::GetWindowThreadProcessId(window, nullptr));
-    return focus ? ::GetDlgCtrlID(focus) : 0;
-}
-
-void PressKeys(const std::vector<WORD>& keys)
-{
-    for (const WORD key : keys)
-        ASSERT_TRUE(PressKey(key));
-}
-
 // F1 opens "Menu"; the Downs and Enter choose the item for command.
 void ChooseMenuItemByKeys(UINT command)
 {

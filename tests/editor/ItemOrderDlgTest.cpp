@@ -53,12 +53,6 @@ int Selected(HWND dialog)
     return static_cast<int>(::SendMessageW(ItemList(dialog), LB_GETCURSEL, 0, 0));
 }
 
-int FocusedControlOf(HWND dialog)
-{
-    const HWND focus = FocusOf(::GetWindowThreadProcessId(dialog, nullptr));
-    return focus ? ::GetDlgCtrlID(focus) : 0;
-}
-
 const Names kItems = {L"Calendar", L"Messaging", L"Date"};
 
 TEST(ItemOrderDialogTest, OpensOnTheFirstItemWithTheFocusOnTheList)
@@ -69,7 +63,7 @@ TEST(ItemOrderDialogTest, OpensOnTheFirstItemWithTheFocusOnTheList)
         EXPECT_STREQ(title, L"Item Order");
         EXPECT_EQ(ListedItems(dialog), kItems);
         EXPECT_EQ(Selected(dialog), 0);
-        EXPECT_TRUE(WaitUntil([dialog] { return FocusedControlOf(dialog) == IDC_ITEM_ORDER_LIST; }));
+        EXPECT_TRUE(WaitUntil([dialog] { return FocusedControl(dialog) == IDC_ITEM_ORDER_LIST; }));
         for (const int id : {IDC_ITEM_ORDER_MOVE_UP, IDC_ITEM_ORDER_MOVE_DOWN, IDOK, IDCANCEL})
             EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, id))) << id;
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -108,7 +102,7 @@ TEST(ItemOrderDialogTest, TheDevicesButtonsMoveItemsAndEndIt)
         SCOPED_TRACE(c.what);
         const OrderRun run = RunItemOrder(kItems, [&](HWND dialog) {
             ASSERT_TRUE(
-                WaitUntil([dialog] { return FocusedControlOf(dialog) == IDC_ITEM_ORDER_LIST; }));
+                WaitUntil([dialog] { return FocusedControl(dialog) == IDC_ITEM_ORDER_LIST; }));
             for (const WORD key : c.keys)
                 ASSERT_TRUE(PressKey(key));
             EXPECT_TRUE(WaitUntil([dialog] { return !::IsWindow(dialog); })) << "it stayed open";
@@ -125,11 +119,11 @@ TEST(ItemOrderDialogTest, TheDevicesButtonsMoveItemsAndEndIt)
 TEST(ItemOrderDialogTest, TheListShowsEachMoveWithTheItemStillSelected)
 {
     const OrderRun run = RunItemOrder(kItems, [](HWND dialog) {
-        ASSERT_TRUE(WaitUntil([dialog] { return FocusedControlOf(dialog) == IDC_ITEM_ORDER_LIST; }));
+        ASSERT_TRUE(WaitUntil([dialog] { return FocusedControl(dialog) == IDC_ITEM_ORDER_LIST; }));
         ASSERT_TRUE(PressKey(VK_END));
         ASSERT_TRUE(PressKey(VK_TAB));
         ASSERT_TRUE(
-            WaitUntil([dialog] { return FocusedControlOf(dialog) == IDC_ITEM_ORDER_MOVE_UP; }));
+            WaitUntil([dialog] { return FocusedControl(dialog) == IDC_ITEM_ORDER_MOVE_UP; }));
         ASSERT_TRUE(PressKey(VK_RETURN));
         EXPECT_TRUE(WaitUntil([dialog] {
             return ListedItems(dialog) == Names{L"Calendar", L"Date", L"Messaging"};

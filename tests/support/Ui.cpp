@@ -286,11 +286,23 @@ bool PressKey(WORD virtualKey, bool shift)
     return ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
 }
 
+void PressKeys(const std::vector<WORD>& keys)
+{
+    for (const WORD key : keys)
+        ASSERT_TRUE(PressKey(key));
+}
+
 HWND FocusOf(DWORD threadId)
 {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+int FocusedControl(HWND window)
+{
+    const HWND focus = FocusOf(::GetWindowThreadProcessId(window, nullptr));
+    return focus ? ::GetDlgCtrlID(focus) : 0;
 }
 
 int ExpectedScreenDpi()

@@ -136,6 +136,9 @@ bool TapScreen(POINT at);
 // device button does: it reaches the thread that has the keyboard focus.
 // With shift, Shift is held around it. False when the system refused it.
 bool PressKey(WORD virtualKey, bool shift = false);
+// Presses each key in turn, as PressKey does; one that the system refused
+// fails the test.
+void PressKeys(const std::vector<WORD>& keys);
 
 // Counts the commands (WM_COMMAND) that the thread takes from its queue for
 // dialog, from construction on; one count lives at a time.
@@ -155,6 +158,9 @@ private:
 };
 // The window that has the keyboard focus on a thread; null for none.
 HWND FocusOf(DWORD threadId);
+// The id of the control that has the keyboard focus on window's thread; 0 for
+// none.
+int FocusedControl(HWND window);
 
 // The screen's dots per inch that this run of the test program was started
 // for: its --screen-dpi=N argument, 96 without one.
