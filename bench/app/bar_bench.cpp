@@ -7,6 +7,10 @@
 // compared. Target: the bar at most 1.15 times its floor at each count. The
 // exit code is 0 when every target is met.
 //
+// Beside them, without a target, the same reads with the bar's window made
+// and shown by the system alone from the bar's template: at 10 items the
+// bar's time is mostly its window's, which the bare reads do not make.
+//
 // The profiles make the mark read all of them: profile 1 names every item
 // but the last one enumerated, and one that is not installed; profile 2 is
 // empty; profile 3, the one that is on, names every item, in the reverse
@@ -18,6 +22,7 @@
 #include "engine/ProfileStore.h"
 #include "engine/TodayItems.h"
 #include "platform/WinApp.h"
+#include "res/resource.h"
 #include "tests/support/Device.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -32,6 +37,9 @@ namespace {
 
 constexpr int kItemCounts[] = {10, 1000, 20000};
 constexpr int kActiveIndex = 2;
+// Posted once a window's initialisation is done, so that it arrives once the
+// window has shown.
+constexpr UINT kShownMessage = WM_APP + 0x200;
 
 // The bar's run from its start until it has shown; then the run ends.
 class TimedProfileBarDlg : public CProfileBarDlg {
@@ -50,10 +58,6 @@ public:
     }
 
 protected:
-    // Posted during the initialisation, so that it arrives once the dialog
-    // manager has shown the bar.
-    static constexpr UINT kShownMessage = WM_APP + 0x200;
-
     BOOL OnInitDialog() override
     {
         const BOOL result = CProfileBarDlg::OnInitDialog();
@@ -79,19 +83,55 @@ double BarShown()
     return std::chrono::duration<double, std::milli>(bar.m_shown - start).count();
 }
 
-// The floor: what the bar reads, by bare calls.
-double Floor(int itemCount)
+// What the bar reads, by bare calls.
+void ReadBare(int itemCount)
 {
-    const Clock::time_point start = Clock::now();
     std::vector<std::wstring> profiles[3];
     for (int number = 1; number <= 3; ++number)
         profiles[number - 1] = BareProfile(number);
     int enabled = 0;
     for (const std::wstring& item : BareItemNames())
         enabled += BareIsEnabled(item) ? 1 : 0;
-    const double ms = MillisecondsSince(start);
     if (enabled != itemCount)
         std::printf("the floor read %d items on, not %d\n", enabled, itemCount);
+}
+
+// The floor: those reads, timed.
+double Floor(int itemCount)
+{
+    return Milliseconds([itemCount] { ReadBare(itemCount); });
+}
+
+// A dialog that does nothing of its own.
+INT_PTR CALLBACK BareWindowProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+// The reads, then the bar's template made and shown as the bar's run shows
+// it, with no code of the bar's, until a message posted then arrives.
+double FloorWithWindow(int itemCount)
+{
+    const Clock::time_point start = Clock::now();
+    ReadBare(itemCount);
+    const HWND window = ::CreateDialogParamW(::GetModuleHandleW(nullptr),
+                                             MAKEINTRESOURCEW(IDD_PROFILE_BAR), nullptr,
+                                             BareWindowProc, 0);
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    ::UpdateWindow(window);
+    ::PostMessageW(window, kShownMessage, 0, 0);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0 &&
+           (msg.hwnd != window || msg.message != kShownMessage)) {
+        if (!::IsDialogMessageW(window, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    const double ms = MillisecondsSince(start);
+    if (!::IsWindowVisible(window))
+        std::printf("the bare window did not show\n");
+    ::DestroyWindow(window);
     return ms;
 }
 
@@ -138,7 +178,8 @@ bool MeasureBar(int itemCount, int runs)
     }
     BarShown();
     Floor(itemCount);
-    std::vector<double> bar, floor;
+    FloorWithWindow(itemCount);
+    std::vector<double> bar, floor, withWindow;
     for (int run = 0; run < runs; ++run) {
         if (run % 2) {
             floor.push_back(Floor(itemCount));
@@ -147,16 +188,22 @@ bool MeasureBar(int itemCount, int runs)
             bar.push_back(BarShown());
             floor.push_back(Floor(itemCount));
         }
+        withWindow.push_back(FloorWithWindow(itemCount));
     }
     const double barMs = Median(bar);
     const double floorMs = Median(floor);
+    const double withWindowMs = Median(withWindow);
     std::printf("%d items on, profiles of %d, 0 and %d names: the bar shown %8.1f ms, "
-                "the bare reads %8.1f ms (medians of %d), ratio %.3f\n",
-                itemCount, itemCount, itemCount, barMs, floorMs, runs, barMs / floorMs);
+                "the bare reads %8.1f ms, with a bare window %8.1f ms (medians of %d), "
+                "ratio %.3f\n",
+                itemCount, itemCount, itemCount, barMs, floorMs, withWindowMs, runs,
+                barMs / floorMs);
     std::fflush(stdout);
-    const std::string measurement =
-        "bar shown / bare reads, " + std::to_string(itemCount) + " items";
-    return ReportResult(measurement.c_str(), barMs / floorMs, 1.15);
+    const std::string items = ", " + std::to_string(itemCount) + " items";
+    const bool met =
+        ReportResult(("bar shown / bare reads" + items).c_str(), barMs / floorMs, 1.15);
+    ReportResult(("bar shown / bare reads and window" + items).c_str(), barMs / withWindowMs, 0);
+    return met;
 }
 
 } // namespace
