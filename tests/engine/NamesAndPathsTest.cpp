@@ -137,13 +137,21 @@ TEST(StableOrderTest, SortsAsTheStandardStableSortDoes)
     const auto byLength = [](const std::wstring& a, const std::wstring& b) {
         return a.size() < b.size();
     };
-    const std::vector<std::vector<std::wstring>> cases = {
+    std::vector<std::vector<std::wstring>> cases = {
         {},
         {L"one"},
         {L"ccc", L"a", L"bb", L"d", L"ee", L"f"},
         {L"x1", L"x2", L"x3", L"x4"},
         {L"long", L"mid", L"s", L"long2", L"mi", L"t", L"mid2"},
     };
+    // Lists long enough for merges of many runs, of every length around a
+    // power of two, with many ties: each item says its place after its length.
+    for (const size_t count : {8, 9, 63, 64, 65, 1000}) {
+        std::vector<std::wstring> items;
+        for (size_t place = 0; place < count; ++place)
+            items.push_back(std::wstring(1 + (place * 7919) % 5, L'x') + std::to_wstring(place));
+        cases.push_back(items);
+    }
     for (const std::vector<std::wstring>& items : cases) {
         SCOPED_TRACE(testing::PrintToString(items));
         std::vector<std::wstring> expected = items;
