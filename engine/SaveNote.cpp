@@ -1,6 +1,7 @@
 #include "engine/SaveNote.h"
 
 #include "engine/ProfileLock.h"
+#include "engine/ValueRun.h"
 #include "platform/Decimal.h"
 #include "platform/StableOrder.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,11 @@ const wchar_t kNoteName[] = L"Saving";
 const wchar_t kSetAsideName[] = L"Saving.SetAside";
 const wchar_t kPendingValue[] = L"Pending";
 const wchar_t kAddedName[] = L"Added";
+const wchar_t kHeldValue[] = L"Held";
 constexpr DWORD kHadNoKeyShift = 8;
 constexpr DWORD kProfileBits = (1u << kProfileCount) - 1;
+constexpr DWORD kPackedBit = 1u << 16;
+constexpr DWORD kNoteMark = 0x31535650;  // "PVS1"
 
 using Digest = unsigned long long;
 
@@ -121,9 +126,69 @@ bool ReadDigests(const RegValue* value, std::vector<Digest>& digests)
 
 enum class NoteRead { None, Leftover, Whole, Unfit };
 
-// Reads the note, each of its keys opened from the one above it, so that no
-// link among them is gone through. A note is whole when it has every part
-// that its "Pending" names, of the shape that a save writes.
+// The parts of a packed note for each profile it changes, from its run.
+bool ReadPackedParts(const Values& values, Note& note)
+{
+    const RegValue* first = FindValue(values, kHeldValue);
+    if (!first)
+        return false;
+    std::vector<RegValue> parts{*first};
+    for (size_t place = 1, count = RunValueCount(kNoteMark, *first); place < count; ++place) {
+        const RegValue* part = FindValue(values, RunValueName(kHeldValue, place));
+        if (!part)
+            return false;
+        parts.push_back(*part);
+    }
+    const std::optional<std::vector<BYTE>> run = RunOfValues(kNoteMark, parts);
+    if (!run)
+        return false;
+    RunReader reader(*run);
+    for (int index = 0; index < kProfileCount; ++index) {
+        if (!note.Changes(index))
+            continue;
+        // Each part takes a few bytes at least: no count can outrun the run.
+        DWORD count = 0;
+        if (!reader.Take(count))
+            return false;
+        for (DWORD at = 0; at < count; ++at) {
+            RegValue& value = note.held[index].emplace_back();
+            if (!reader.TakeText(value.name) || !reader.TakeData(value.type, value.data))
+                return false;
+        }
+        if (!reader.Take(count))
+            return false;
+        for (DWORD at = 0; at < count; ++at)
+            if (!reader.TakeText(note.added[index].emplace_back()))
+                return false;
+        if (!reader.Take(count) || count > reader.Left() / sizeof(Digest))
+            return false;
+        note.check[index].resize(count);
+        reader.Take(note.check[index].data(), count * sizeof(Digest));
+    }
+    return reader.AtEnd();
+}
+
+// The parts of a note of the keyed form, which the program's previous
+// versions wrote, for each profile it changes: each of its keys opened from
+// the one above it, so that no link among them is gone through.
+bool ReadKeyedParts(const CRegKey& key, const Values& values, Note& note)
+{
+    for (int index = 0; index < kProfileCount; ++index) {
+        if (!note.Changes(index))
+            continue;
+        CRegKey held, added;
+        if (!ReadDigests(FindValue(values, CheckName(index)), note.check[index]) ||
+            held.Open(key, ProfileName(index), KeyAccess::Read) != ERROR_SUCCESS ||
+            !ReadValues(held, note.held[index]) ||
+            added.Open(held, kAddedName, KeyAccess::Read) != ERROR_SUCCESS ||
+            !ReadNames(added, note.added[index]))
+            return false;
+    }
+    return true;
+}
+
+// Reads the note. A note is whole when it has every part that its "Pending"
+// names, of the shape that a save writes.
 NoteRead ReadNote(Note& note)
 {
     note = {};
@@ -141,21 +206,18 @@ NoteRead ReadNote(Note& note)
     if (pending->type != REG_DWORD || pending->data.size() != sizeof note.pending)
         return NoteRead::Unfit;
     std::memcpy(&note.pending, pending->data.data(), sizeof note.pending);
-    const DWORD changes = note.pending & kProfileBits;
-    const DWORD hadNoKey = note.pending >> kHadNoKeyShift;
+    const DWORD flags = note.pending & ~kPackedBit;
+    const DWORD changes = flags & kProfileBits;
+    const DWORD hadNoKey = flags >> kHadNoKeyShift;
     if (changes == 0 || (hadNoKey & ~changes) != 0 ||
-        note.pending != (changes | hadNoKey << kHadNoKeyShift))
+        flags != (changes | hadNoKey << kHadNoKeyShift))
+        return NoteRead::Unfit;
+    if (!((note.pending & kPackedBit) ? ReadPackedParts(values, note)
+                                      : ReadKeyedParts(key, values, note)))
         return NoteRead::Unfit;
     for (int index = 0; index < kProfileCount; ++index) {
         if (!note.Changes(index))
             continue;
-        CRegKey held, added;
-        if (!ReadDigests(FindValue(values, CheckName(index)), note.check[index]) ||
-            held.Open(key, ProfileName(index), KeyAccess::Read) != ERROR_SUCCESS ||
-            !ReadValues(held, note.held[index]) ||
-            added.Open(held, kAddedName, KeyAccess::Read) != ERROR_SUCCESS ||
-            !ReadNames(added, note.added[index]))
-            return NoteRead::Unfit;
         StableSort(note.held[index], ByName);
         note.touched[index] = TouchedBy(note.held[index], note.added[index]);
         if (!Agrees(note, index))
@@ -293,32 +355,42 @@ SaveNoteFinding FindSaveNote(const ProfileImages& now,
 bool WriteSaveNote(const ProfileImages& before,
                    const std::array<ProfileChange, kProfileCount>& changes)
 {
-    if (!Gone(DeleteKeyTree(HKEY_CURRENT_USER, NotePath())))
-        return false;
-    CRegKey key;
-    if (key.Create(HKEY_CURRENT_USER, NotePath()) != ERROR_SUCCESS)
-        return false;
-    DWORD pending = 0;
-    bool written = true;
-    for (int index = 0; index < kProfileCount && written; ++index) {
+    DWORD pending = kPackedBit;
+    std::vector<BYTE> run;
+    for (int index = 0; index < kProfileCount; ++index) {
         const ProfileChange& change = changes[index];
         if (change.Empty())
             continue;
         pending |= 1u << index;
         if (change.createsKey)
             pending |= 1u << (index + kHadNoKeyShift);
-        const std::vector<Digest> check = CheckOf(before[index], change);
-        CRegKey held, added;
-        written = key.SetValue(CheckName(index), REG_BINARY, check.data(),
-                               static_cast<DWORD>(check.size() * sizeof(Digest))) ==
-                      ERROR_SUCCESS &&
-                  held.Create(key, ProfileName(index)) == ERROR_SUCCESS &&
-                  WriteValues(held, change.held) &&
-                  added.Create(held, kAddedName) == ERROR_SUCCESS;
-        for (size_t at = 0; written && at < change.added.size(); ++at) {
-            NoteLockProgress();
-            written = added.SetValue(change.added[at], REG_NONE, nullptr, 0) == ERROR_SUCCESS;
+        Append(run, static_cast<DWORD>(change.held.size()));
+        for (const RegValue& value : change.held) {
+            if (!AppendText(run, value.name))
+                return false;
+            AppendData(run, value.type, value.data);
         }
+        Append(run, static_cast<DWORD>(change.added.size()));
+        for (const std::wstring& name : change.added)
+            if (!AppendText(run, name))
+                return false;
+        const std::vector<Digest> check = CheckOf(before[index], change);
+        Append(run, static_cast<DWORD>(check.size()));
+        const auto* digests = reinterpret_cast<const BYTE*>(check.data());
+        run.insert(run.end(), digests, digests + check.size() * sizeof(Digest));
+    }
+
+    if (!Gone(DeleteKeyTree(HKEY_CURRENT_USER, NotePath())))
+        return false;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, NotePath()) != ERROR_SUCCESS)
+        return false;
+    bool written = true;
+    const std::vector<std::vector<BYTE>> parts = ValuesOfRun(kNoteMark, run);
+    for (size_t place = 0; written && place < parts.size(); ++place) {
+        NoteLockProgress();
+        written = key.SetValue(RunValueName(kHeldValue, place), REG_BINARY, parts[place].data(),
+                               static_cast<DWORD>(parts[place].size())) == ERROR_SUCCESS;
     }
     if (written && key.SetDword(kPendingValue, pending) == ERROR_SUCCESS)
         return true;

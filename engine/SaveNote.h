@@ -10,16 +10,25 @@
 // The note's value "Pending" is written last, once all the rest is there, and
 // deleted first when the save is done: without it the key is a leftover that
 // means nothing. Its bits 0..2 tell which profiles the save changes, bits
-// 8..10 which of them had no key before. For each such profile N:
+// 8..10 which of them had no key before, and bit 16 that the rest is packed:
+//   Held, Held2, ...    REG_BINARY values holding one run (engine/ValueRun.h)
+//                       that gives, for each profile the save changes, in the
+//                       order of their numbers: the values that the save
+//                       changes or deletes, as they were (each its name, type
+//                       and data); the names of the values that it adds; and
+//                       its check: 8-byte digests, first the profile key's
+//                       before the save (0: no key), then for each value named
+//                       before, in the order of their names, the value the
+//                       save writes (0: it deletes it).
+// So a save writes what it changes a second time in a few values, not one
+// value for each name. Without bit 16 the note is of the keyed form that
+// earlier versions of the program wrote, read and undone as before: for each
+// profile N that the save changes,
 //   ProfileN            a key holding the values that the save changes or
 //                       deletes, as they were;
 //   ProfileN\Added      a key holding one value (REG_NONE, no data) named by
 //                       each value that the save adds;
-//   CheckN              a REG_BINARY value of the note: 8-byte digests, first
-//                       the profile key's before the save (0: no key), then
-//                       for each value named in ProfileN or Added, in the
-//                       order of their names, the value the save writes
-//                       (0: it deletes it).
+//   CheckN              a REG_BINARY value of the note: its check.
 
 #include "engine/ProfileImage.h"
 

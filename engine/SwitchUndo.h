@@ -4,9 +4,8 @@
 // beside the profiles below HKEY_CURRENT_USER:
 //   <g_appKey>, REG_BINARY kUndoValue, and for a long screen kUndoValue2,
 //   kUndoValue3, ... after it,
-// each at most kKeptValueBytes (the most that the device's registry takes in
-// one value), so that a switch of a thousand items writes a few values, not
-// one per item. Only this program reads them; older copies read past them.
+// each at most kKeptValueBytes (engine/ValueRun.h), so that a switch of a
+// thousand items writes a few values, not one per item. Only this program reads them; older copies read past them.
 //
 // The first value names how many follow and holds a checksum of them all. A
 // switch lets it go before it reads anything and writes it last, after the
@@ -17,6 +16,7 @@
 // for it.
 
 #include "engine/Profiles.h"
+#include "engine/ValueRun.h"
 #include "platform/Registry.h"
 
 #include <optional>
@@ -24,7 +24,6 @@
 #include <vector>
 
 extern const wchar_t kUndoValue[];
-constexpr size_t kKeptValueBytes = 4096;
 
 // One value of an item as a switch found it: its type and all of its data.
 struct KeptValue {
