@@ -122,8 +122,20 @@ ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
 {
     ProfileChange change;
     change.createsKey = !before.exists;
+    // One walk over both, in the order of their names.
+    const Values& olds = before.values;
+    size_t at = 0;
+    const auto drop = [&change](const RegValue& old) {
+        if (!HoldsZero(old.name)) {
+            change.deletes.push_back(old.name);
+            change.held.push_back(old);
+        }
+    };
     for (const RegValue& value : target.values) {
-        const RegValue* old = FindValue(before.values, value.name);
+        while (at < olds.size() && CompareNames(olds[at].name, value.name) < 0)
+            drop(olds[at++]);
+        const RegValue* old =
+            at < olds.size() && CompareNames(olds[at].name, value.name) == 0 ? &olds[at++] : nullptr;
         if (old && old->type == value.type && old->data == value.data)
             continue;
         change.sets.push_back(value);
@@ -132,10 +144,7 @@ ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
         else
             change.added.push_back(value.name);
     }
-    for (const RegValue& old : before.values)
-        if (!HoldsZero(old.name) && !FindValue(target.values, old.name)) {
-            change.deletes.push_back(old.name);
-            change.held.push_back(old);
-        }
+    while (at < olds.size())
+        drop(olds[at++]);
     return change;
 }

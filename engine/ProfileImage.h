@@ -34,10 +34,13 @@ bool WriteValues(const CRegKey& key, const Values& values);
 
 // A digest of everything a profile key holds: 0 for no key, never 0 for a key.
 unsigned long long DigestOf(const ProfileImage& image);
+// The digest of a key holding value alone.
+unsigned long long DigestOfValue(const RegValue& value);
 
-// What a save changes in one profile key: the values it sets, the names it
-// deletes, and for the note beside the profiles the values that it changes or
-// deletes, as they were, and the names that it adds.
+// What a save changes in one profile key: the values it sets and the names it
+// deletes, each in the order of their names, and for the note beside the
+// profiles the values that it changes or deletes, as they were, and the names
+// that it adds.
 struct ProfileChange {
     bool createsKey = false;
     Values sets;

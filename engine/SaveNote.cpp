@@ -43,9 +43,9 @@ std::wstring CheckName(int index)
 }
 
 // A value's digest as that of a key holding it alone; 0 for no value.
-Digest DigestOfValue(const RegValue* value)
+Digest DigestOrNone(const RegValue* value)
 {
-    return value ? DigestOf({true, {*value}}) : 0;
+    return value ? DigestOfValue(*value) : 0;
 }
 
 // A value that the save writes or deletes: its name, and the value as it was
@@ -258,7 +258,7 @@ bool Fits(const Note& note, int index, const ProfileImage& now)
         const RegValue* old = touched[at].old;
         const bool asBefore =
             old ? value && value->type == old->type && value->data == old->data : !value;
-        if (!asBefore && DigestOfValue(value) != check[at + 1])
+        if (!asBefore && DigestOrNone(value) != check[at + 1])
             return false;
     }
     if (note.HadNoKey(index))
@@ -270,17 +270,18 @@ bool Fits(const Note& note, int index, const ProfileImage& now)
 // The check of a change to a profile that holds before: see the note's form.
 std::vector<Digest> CheckOf(const ProfileImage& before, const ProfileChange& change)
 {
-    std::vector<std::pair<std::wstring, Digest>> written;
-    for (const RegValue& value : change.sets)
-        written.emplace_back(value.name, DigestOfValue(&value));
-    for (const std::wstring& name : change.deletes)
-        written.emplace_back(name, 0);
-    StableSort(written, [](const auto& a, const auto& b) {
-        return CompareNames(a.first, b.first) < 0;
-    });
+    // The values set and the names deleted, each in the order of their
+    // names, taken together in that order.
     std::vector<Digest> check{DigestOf(before)};
-    for (const auto& [name, digest] : written)
-        check.push_back(digest);
+    size_t deleted = 0;
+    for (const RegValue& value : change.sets) {
+        for (; deleted < change.deletes.size() &&
+               CompareNames(change.deletes[deleted], value.name) < 0;
+             ++deleted)
+            check.push_back(0);
+        check.push_back(DigestOfValue(value));
+    }
+    check.resize(check.size() + change.deletes.size() - deleted, 0);
     return check;
 }
 
