@@ -50,6 +50,25 @@ size_t ItemPosition(const std::wstring& name)
     return position;
 }
 
+// The numbers 1..count in the order of their decimal digits, as a text of
+// them sorts: 1, 10, 100, ..., 101, ..., 11, ..., 2, 20, ...
+std::vector<size_t> ByDigits(size_t count)
+{
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t number = 1; order.size() < count;) {
+        order.push_back(number);
+        if (number * 10 <= count) {
+            number *= 10;
+        } else {
+            while (number % 10 == 9 || number >= count)
+                number /= 10;
+            ++number;
+        }
+    }
+    return order;
+}
+
 RegValue TextValue(std::wstring valueName, const std::wstring& text)
 {
     const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
@@ -97,52 +116,65 @@ ProfileList ListOf(const ProfileImage& image)
     return list;
 }
 
+// The item values go by name in the order of their numbers' digits:
+// Today1, Today10, Today100, ..., Today101, ..., Today11, ... So a long list
+// is put in that order at once, and only the few other values are sorted.
 ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before)
 {
-    ProfileImage target{true, {}};
+    Values others;
     for (const RegValue& value : before.values)
         if (HoldsZero(value.name))
-            target.values.push_back(value);
-    for (size_t position = 0; position < list.size(); ++position)
-        target.values.push_back(TextValue(ItemValueName(position), list[position]));
+            others.push_back(value);
     if (list.keepsOrder) {
         const DWORD one = 1;
         const auto* bytes = reinterpret_cast<const BYTE*>(&one);
-        target.values.push_back({kKeepsOrderValue, REG_DWORD, {bytes, bytes + sizeof one}});
+        others.push_back({kKeepsOrderValue, REG_DWORD, {bytes, bytes + sizeof one}});
     }
     for (RegValue& value : EncodeAutoSwitch(list.autoSwitch))
-        target.values.push_back(std::move(value));
+        others.push_back(std::move(value));
     if (!list.name.empty())
-        target.values.push_back(TextValue(kNameValue, list.name));
-    StableSort(target.values, ByName);
+        others.push_back(TextValue(kNameValue, list.name));
+    StableSort(others, ByName);
+
+    ProfileImage target{true, {}};
+    target.values.reserve(list.size() + others.size());
+    size_t other = 0;
+    for (const size_t number : ByDigits(list.size())) {
+        RegValue item = TextValue(ItemValueName(number - 1), list[number - 1]);
+        for (; other < others.size() && ByName(others[other], item); ++other)
+            target.values.push_back(std::move(others[other]));
+        target.values.push_back(std::move(item));
+    }
+    for (; other < others.size(); ++other)
+        target.values.push_back(std::move(others[other]));
     return target;
 }
 
-ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target)
+ProfileChange ChangeOf(ProfileImage before, ProfileImage target)
 {
     ProfileChange change;
     change.createsKey = !before.exists;
     // One walk over both, in the order of their names.
-    const Values& olds = before.values;
+    Values& olds = before.values;
     size_t at = 0;
-    const auto drop = [&change](const RegValue& old) {
+    const auto drop = [&change](RegValue& old) {
         if (!HoldsZero(old.name)) {
             change.deletes.push_back(old.name);
-            change.held.push_back(old);
+            change.held.push_back(std::move(old));
         }
     };
-    for (const RegValue& value : target.values) {
+    for (RegValue& value : target.values) {
         while (at < olds.size() && CompareNames(olds[at].name, value.name) < 0)
             drop(olds[at++]);
-        const RegValue* old =
+        RegValue* old =
             at < olds.size() && CompareNames(olds[at].name, value.name) == 0 ? &olds[at++] : nullptr;
         if (old && old->type == value.type && old->data == value.data)
             continue;
-        change.sets.push_back(value);
         if (old)
-            change.held.push_back(*old);
+            change.held.push_back(std::move(*old));
         else
             change.added.push_back(value.name);
+        change.sets.push_back(std::move(value));
     }
     while (at < olds.size())
         drop(olds[at++]);

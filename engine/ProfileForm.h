@@ -27,6 +27,7 @@ ProfileList ListOf(const ProfileImage& image);
 // they are. Nothing else.
 ProfileImage TargetImage(const ProfileList& list, const ProfileImage& before);
 
-// What turns before into target, both with their values sorted ByName. The
-// values that no call can name are never deleted.
-ProfileChange ChangeOf(const ProfileImage& before, const ProfileImage& target);
+// What turns before into target, both with their values sorted ByName; the
+// values of both move into it. The values that no call can name are never
+// deleted.
+ProfileChange ChangeOf(ProfileImage before, ProfileImage target);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 bool ByName(const RegValue& a, const RegValue& b)
@@ -28,7 +29,7 @@ bool ReadValues(const CRegKey& key, Values& values)
     LONG status = ERROR_SUCCESS;
     for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index) {
         NoteLockProgress();
-        values.push_back(value);
+        values.push_back(std::move(value));
     }
     return status == ERROR_NO_MORE_ITEMS;
 }
@@ -37,16 +38,33 @@ namespace {
 
 constexpr unsigned long long kDigestStart = 14695981039346656037ull;
 
-// Names by their letters in upper case, so that a value that a save wrote
-// over one spelled otherwise digests as what was saved.
-std::wstring UpperName(std::wstring name)
-{
-    if (!name.empty())
-        ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    return name;
-}
+// The names of values by their letters in upper case, so that a value that a
+// save wrote over one spelled otherwise digests as what was saved: all of
+// them in one text, upper-cased in one call.
+class UpperNames {
+public:
+    explicit UpperNames(const Values& values)
+    {
+        for (const RegValue& value : values) {
+            m_starts.push_back(m_text.size());
+            m_text += value.name;
+        }
+        m_starts.push_back(m_text.size());
+        if (!m_text.empty())
+            ::CharUpperBuffW(m_text.data(), static_cast<DWORD>(m_text.size()));
+    }
+    std::wstring_view operator[](size_t at) const
+    {
+        return std::wstring_view(m_text).substr(m_starts[at], m_starts[at + 1] - m_starts[at]);
+    }
+    size_t size() const { return m_starts.size() - 1; }
 
-void Mix(unsigned long long& digest, const std::wstring& upperName, const RegValue& value)
+private:
+    std::wstring m_text;
+    std::vector<size_t> m_starts;
+};
+
+void Mix(unsigned long long& digest, std::wstring_view upperName, const RegValue& value)
 {
     const auto mix = [&digest](const void* data, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i) {
@@ -69,22 +87,37 @@ unsigned long long DigestOf(const ProfileImage& image)
     if (!image.exists)
         return 0;
     // The values in the order of their names in upper case, whatever order
-    // the registry gives them in.
-    std::vector<std::pair<std::wstring, const RegValue*>> byName;
-    for (const RegValue& value : image.values)
-        byName.emplace_back(UpperName(value.name), &value);
-    StableSort(byName, std::less<>{});
+    // the registry gives them in; most often they come in it.
+    const UpperNames upper(image.values);
+    std::vector<std::wstring_view> names;
+    for (size_t at = 0; at < upper.size(); ++at)
+        names.push_back(upper[at]);
+    std::vector<size_t> order;
+    if (!std::ranges::is_sorted(names))
+        order = StableOrderOf(names, std::less<>{});
     unsigned long long digest = kDigestStart;
-    for (const auto& [name, held] : byName)
-        Mix(digest, name, *held);
+    for (size_t at = 0; at < names.size(); ++at) {
+        const size_t place = order.empty() ? at : order[at];
+        Mix(digest, names[place], image.values[place]);
+    }
     return digest | 1;
+}
+
+std::vector<unsigned long long> DigestsOfValues(const Values& values)
+{
+    const UpperNames upper(values);
+    std::vector<unsigned long long> digests;
+    for (size_t at = 0; at < values.size(); ++at) {
+        unsigned long long digest = kDigestStart;
+        Mix(digest, upper[at], values[at]);
+        digests.push_back(digest | 1);
+    }
+    return digests;
 }
 
 unsigned long long DigestOfValue(const RegValue& value)
 {
-    unsigned long long digest = kDigestStart;
-    Mix(digest, UpperName(value.name), value);
-    return digest | 1;
+    return DigestsOfValues({value}).front();
 }
 
 bool WriteValues(const CRegKey& key, const Values& values)

@@ -34,8 +34,9 @@ bool WriteValues(const CRegKey& key, const Values& values);
 
 // A digest of everything a profile key holds: 0 for no key, never 0 for a key.
 unsigned long long DigestOf(const ProfileImage& image);
-// The digest of a key holding value alone.
+// The digest of a key holding value alone; of each of values so, in order.
 unsigned long long DigestOfValue(const RegValue& value);
+std::vector<unsigned long long> DigestsOfValues(const Values& values);
 
 // What a save changes in one profile key: the values it sets and the names it
 // deletes, each in the order of their names, and for the note beside the

@@ -147,14 +147,18 @@ StoreStatus SaveProfiles(const ProfileSet& profiles, unsigned which, StoreStamp*
         }
     }
 
+    // The registry gives them in that order, most often.
     for (ProfileImage& image : store.images)
-        StableSort(image.values, ByName);
-    ProfileImages targets = store.images;
+        if (!std::ranges::is_sorted(image.values, ByName))
+            StableSort(image.values, ByName);
+    // What the store holds once the save is done.
+    StoreStamp saved = found;
     std::array<ProfileChange, kProfileCount> changes;
     for (int index = 0; index < kProfileCount; ++index)
         if (which & (1u << index)) {
-            targets[index] = TargetImage(profiles[index], store.images[index]);
-            changes[index] = ChangeOf(store.images[index], targets[index]);
+            ProfileImage target = TargetImage(profiles[index], store.images[index]);
+            saved.digests[index] = DigestOf(target);
+            changes[index] = ChangeOf(std::move(store.images[index]), std::move(target));
         }
     if (std::ranges::all_of(changes, &ProfileChange::Empty)) {
         if (seen)
@@ -170,7 +174,7 @@ StoreStatus SaveProfiles(const ProfileSet& profiles, unsigned which, StoreStamp*
             keys[index].Open(HKEY_CURRENT_USER, ProfileKeyPath(index), KeyAccess::Write) !=
                 ERROR_SUCCESS)
             return StoreStatus::Failed;
-    if (!WriteSaveNote(store.images, changes))
+    if (!WriteSaveNote(found.digests, changes))
         return StoreStatus::Failed;
 
     bool applied = true;
@@ -183,7 +187,7 @@ StoreStatus SaveProfiles(const ProfileSet& profiles, unsigned which, StoreStamp*
     }
     if (applied && EndSaveNote()) {
         if (seen)
-            *seen = StampOf(targets);
+            *seen = saved;
         return StoreStatus::Done;
     }
     for (CRegKey& key : keys)

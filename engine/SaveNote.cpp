@@ -267,19 +267,21 @@ bool Fits(const Note& note, int index, const ProfileImage& now)
     return now.exists && DigestOf(ImageBefore(note, index, now)) == check[0];
 }
 
-// The check of a change to a profile that holds before: see the note's form.
-std::vector<Digest> CheckOf(const ProfileImage& before, const ProfileChange& change)
+// The check of a change to a profile whose key digests as before: see the
+// note's form.
+std::vector<Digest> CheckOf(Digest before, const ProfileChange& change)
 {
     // The values set and the names deleted, each in the order of their
     // names, taken together in that order.
-    std::vector<Digest> check{DigestOf(before)};
+    const std::vector<Digest> sets = DigestsOfValues(change.sets);
+    std::vector<Digest> check{before};
     size_t deleted = 0;
-    for (const RegValue& value : change.sets) {
+    for (size_t at = 0; at < sets.size(); ++at) {
         for (; deleted < change.deletes.size() &&
-               CompareNames(change.deletes[deleted], value.name) < 0;
+               CompareNames(change.deletes[deleted], change.sets[at].name) < 0;
              ++deleted)
             check.push_back(0);
-        check.push_back(DigestOfValue(value));
+        check.push_back(sets[at]);
     }
     check.resize(check.size() + change.deletes.size() - deleted, 0);
     return check;
@@ -353,7 +355,7 @@ SaveNoteFinding FindSaveNote(const ProfileImages& now,
     return finding;
 }
 
-bool WriteSaveNote(const ProfileImages& before,
+bool WriteSaveNote(const std::array<unsigned long long, kProfileCount>& before,
                    const std::array<ProfileChange, kProfileCount>& changes)
 {
     DWORD pending = kPackedBit;

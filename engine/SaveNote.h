@@ -56,10 +56,11 @@ struct SaveNoteFinding {
 SaveNoteFinding FindSaveNote(const ProfileImages& now,
                              const std::array<bool, kProfileCount>& refused);
 
-// Writes the note of a save that makes these changes to profiles that hold
-// before now, over any note there was, "Pending" last. On failure whatever
+// Writes the note of a save that makes these changes to profiles whose keys
+// digest (DigestOf) as before says now, over any note there was, "Pending"
+// last. On failure whatever
 // part of it was written goes again; false too when an earlier note cannot go.
-bool WriteSaveNote(const ProfileImages& before,
+bool WriteSaveNote(const std::array<unsigned long long, kProfileCount>& before,
                    const std::array<ProfileChange, kProfileCount>& changes);
 // Whether a note, whole or not, is beside the profiles; one that cannot be
 // looked at counts.

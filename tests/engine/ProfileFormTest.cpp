@@ -126,4 +126,24 @@ TEST(ProfileFormTest, AListReadAndSavedAgainReadsTheSame)
     }
 }
 
+// The values of a long list, and those beside it, go by name whatever the
+// count of its names: each count up to some past a thousand, a name, a mark,
+// a switch and a zero-named value among them.
+TEST(ProfileFormTest, ATargetOfAnyLengthGoesByName)
+{
+    ProfileList list = Named({}, true, L"Work");
+    list.autoSwitch.at = 8 * 60;
+    const ProfileImage before{true, {Text(kZeroNamed, L"y"), Text(L"Today5", L"Old")}};
+    for (size_t count = 0; count <= 1234; count += count < 120 ? 1 : 37) {
+        SCOPED_TRACE(std::to_string(count) + " names");
+        while (list.size() < count)
+            list.push_back(L"Item " + std::to_wstring(list.size()));
+        const ProfileImage target = TargetImage(list, before);
+        EXPECT_TRUE(std::ranges::is_sorted(target.values, ByName));
+        EXPECT_EQ(target.values.size(), count + 4)
+            << "the zero-named one, the mark, the switch and the name beside the names";
+        EXPECT_EQ(ListOf(target), list);
+    }
+}
+
 } // namespace

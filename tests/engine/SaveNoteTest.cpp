@@ -118,6 +118,11 @@ void WriteKeyedNote(const ProfileImages& before,
     SetDword(HKEY_CURRENT_USER, kNote, L"Pending", pending);
 }
 
+std::array<unsigned long long, kProfileCount> DigestsOf(const ProfileImages& images)
+{
+    return {DigestOf(images[0]), DigestOf(images[1]), DigestOf(images[2])};
+}
+
 enum class Form { Packed, Keyed };
 
 const char* NameOf(Form form)
@@ -128,7 +133,7 @@ const char* NameOf(Form form)
 void WriteNote(Form form, const std::array<ProfileChange, kProfileCount>& changes)
 {
     if (form == Form::Packed)
-        ASSERT_TRUE(WriteSaveNote(BeforeImages(), changes));
+        ASSERT_TRUE(WriteSaveNote(DigestsOf(BeforeImages()), changes));
     else
         WriteKeyedNote(BeforeImages(), changes);
 }
@@ -348,7 +353,7 @@ TEST_F(SaveNoteTest, ALongSavesNoteInSeveralValuesCountsOnlyWhole)
         std::ranges::sort(images[0].values, ByName);
         std::array<ProfileChange, kProfileCount> changes;
         changes[0] = ChangeOf(images[0], TargetImage(after, images[0]));
-        ASSERT_TRUE(WriteSaveNote(images, changes));
+        ASSERT_TRUE(WriteSaveNote(DigestsOf(images), changes));
         const std::vector<std::wstring> parts = ValueNames(HKEY_CURRENT_USER, kNote);
         ASSERT_GT(parts.size(), 3u) << "Pending and more than two values of the run";
         if (whole)
