@@ -163,7 +163,8 @@ bool ReadPackedParts(const Values& values, Note& note)
         if (!reader.Take(count) || count > reader.Left() / sizeof(Digest))
             return false;
         note.check[index].resize(count);
-        reader.Take(note.check[index].data(), count * sizeof(Digest));
+        if (!reader.Take(note.check[index].data(), count * sizeof(Digest)))
+            return false;
     }
     return reader.AtEnd();
 }
