@@ -2,7 +2,6 @@
 
 #include "app/ShortcutSwitch.h"
 #include "app/StartMode.h"
-#include "app/SwitcherApp.h"
 #include "editor/SettingsDlg.h"
 #include "engine/ProfileLock.h"
 #include "engine/ProfileStore.h"
@@ -315,36 +314,57 @@ BOOL CProfileBarDlg::PreTranslateMessage(MSG* msg)
     }
 }
 
+namespace {
+
+// The work of a profile pick, on the bar's worker thread (or on the bar's own
+// when no thread could be started): switches to the bar's profile at index
+// (0..2) as the request asked, or undoes the last switch for index -1, and
+// refreshes the Today screen. It reads g_barProfiles, which the bar empties
+// only once its worker has ended, and nothing else of the bar's.
+SwitchOutcome ProfileSwitchThread(int index, const CSwitchRequest& request)
+{
+    return IsProfileIndex(index) ? SwitchExclusively(index, request) : UndoExclusively(request);
+}
+
+} // namespace
+
 // Taps and commands that were queued before the bar hid itself still come in
 // afterwards; once a switch has started they are dropped, so that only one
 // worker runs and only the worker ends the run. A profile that could not be
 // read is not switched to: the run ends as a switch that could not run.
 void CProfileBarDlg::StartProfileSwitch(int profile)
 {
-    StartSwitch(profile, false);
+    if (!m_switchStarted)
+        m_mode = profile;
+    StartSwitch(profile - 1);
 }
 
 // An undo needs none of the profiles: it is a switch to what the last one kept.
 void CProfileBarDlg::OnUndoSwitch()
 {
-    StartSwitch(m_mode, true);
+    StartSwitch(kUndoIndex);
 }
 
-void CProfileBarDlg::StartSwitch(int profile, bool undo)
+// The worker is given its profile index and its request as it starts, and
+// reads nothing of the bar's. The wait cursor shows from here, on the bar's
+// thread, until the switch's end has come.
+void CProfileBarDlg::StartSwitch(int index)
 {
     if (m_switchStarted)
         return;
     m_switchStarted = true;
-    m_mode = profile;
-    m_undo = undo;
+    m_switchIndex = index;
     m_autoClose = FALSE;
     m_nameTip.Hide();
     if (!m_request)
         m_request.emplace(SwitchAsked::Now);
-    const bool read = undo || m_profilesRead.Read(profile - 1);
-    if (read)
-        m_worker.emplace([this] { ProfileSwitchThread(*this); });
-    const bool started = m_worker && m_worker->Started();
+    const bool read = index == kUndoIndex || m_profilesRead.Read(index);
+    bool started = false;
+    if (read) {
+        m_switch.emplace(
+            [index, &request = *m_request] { return ProfileSwitchThread(index, request); });
+        started = m_switch->Start([this] { PostMessage(kSwitchEndedMessage, 0, 0); });
+    }
     // A bar that was never shown (start modes 1..3) only notes that it stays
     // hidden: moving a window that nobody sees to the bottom would cost the
     // X11 display a restacking of about 10 ms, as long as a switch of ten items.
@@ -355,11 +375,10 @@ void CProfileBarDlg::StartSwitch(int profile, bool undo)
         ShowWindow(SW_HIDE);
     }
     SHFullScreen(m_hWnd, SHFS_HIDESIPBUTTON);
-    if (!read)
-        EndSwitch({});
-    // The user asked for the switch: without a worker, it runs here.
-    else if (!started)
-        ProfileSwitchThread(*this);
+    // A switch that could not run ends as a worker's does, and so does one
+    // that no worker took: it runs as its end comes, as the user asked for it.
+    if (!started)
+        PostMessage(kSwitchEndedMessage, 0, 0);
 }
 
 // A window that hides keeps the activation: the keys that the user presses
@@ -420,25 +439,27 @@ void CProfileBarDlg::OnCancel()
     CDialog::OnCancel();
 }
 
-// The message that the worker posts is handled here, on the bar's thread; the
-// worker has nothing more to do with the bar by then. A switch that could not
-// run changed nothing, and one that some items refused left them otherwise
-// than the profile says: the user hears of either before the program ends,
-// from the bar and from a shortcut alike.
-void CProfileBarDlg::EndSwitch(SwitchOutcome outcome)
-{
-    m_outcome = std::move(outcome);
-    PostMessage(kSwitchEndedMessage, 0, 0);
-}
-
-// The worker's outcome is whole once the worker has ended, which it does
-// right after it posted the message.
+// The message that the worker posts as its last act is handled here, on the
+// bar's thread. A switch that could not run changed nothing, and one that
+// some items refused left them otherwise than the profile says: the user
+// hears of either before the program ends, from the bar and from a shortcut
+// alike, once the wait cursor has gone.
 void CProfileBarDlg::OnSwitchEnded(WPARAM, LPARAM)
 {
-    m_worker.reset();
+    FinishSwitch();
     m_switchEnded = true;
-    TellSwitchOutcome(m_outcome, m_profilesRead, m_undo ? -1 : m_mode - 1);
+    TellSwitchOutcome(m_outcome, m_profilesRead, m_switchIndex);
     OnCancel();
+}
+
+// The outcome is whole once the worker has ended, which it does right after
+// it posted its end. A switch that could not run has none: it changed nothing.
+void CProfileBarDlg::FinishSwitch()
+{
+    if (!m_switch)
+        return;
+    m_outcome = m_switch->Finish();
+    m_switch.reset();
 }
 
 int CProfileBarDlg::ExitCode() const
@@ -459,24 +480,7 @@ void CProfileBarDlg::OnActivate(WPARAM wParam, LPARAM)
 void CProfileBarDlg::OnDestroy(WPARAM, LPARAM)
 {
     m_autoClose = FALSE;
-    m_worker.reset();
+    FinishSwitch();
     m_nameTip.Destroy();
     ClearBarProfiles();
-}
-
-void ProfileSwitchThread(CProfileBarDlg& bar)
-{
-    SwitchOutcome outcome;
-    try {
-        const CWaitCursor wait;
-        outcome = bar.m_undo ? UndoExclusively(*bar.m_request)
-                             : SwitchExclusively(bar.m_mode - 1, *bar.m_request);
-    } catch (...) {
-        // A switch that failed part-way (out of memory) leaves the items as
-        // far as it got, which the next switch sets whole. The run ends all
-        // the same, and the user hears that the switch is not whole.
-        bar.EndSwitch(FailedSwitch());
-        throw;
-    }
-    bar.EndSwitch(std::move(outcome));
 }

@@ -4,8 +4,8 @@
 #include "engine/TodayItems.h"
 #include "engine/ProfileStore.h"
 #include "engine/SwitchRequest.h"
+#include "engine/SwitchRun.h"
 #include "platform/Dialog.h"
-#include "platform/Thread.h"
 #include "platform/Handle.h"
 #include "platform/ToolTip.h"
 #include "res/resource.h"
@@ -34,11 +34,8 @@ public:
     explicit CProfileBarDlg(CWnd* parent = nullptr);
 
     // Before the run, the start mode; after a profile command, the profile
-    // number (1..3) that the worker applies.
+    // number (1..3) picked.
     StartMode m_mode = 0;
-    // Set by the undo command in place of a profile: the worker undoes the
-    // last switch.
-    bool m_undo = false;
     // When set, losing activation ends the bar.
     std::atomic<BOOL> m_autoClose = FALSE;
     HICON m_appIcon = nullptr;
@@ -49,12 +46,7 @@ public:
     // The framework's OK, unless a switch has started.
     void OnOK() override;
 
-    // The worker's last use of the bar: hands the outcome of the switch to
-    // the bar's own thread, which tells the user when nothing was switched or
-    // some items could not be changed, then ends the run.
-    void EndSwitch(SwitchOutcome outcome);
-
-    // What the run came to, for the program's exit code (SwitcherApp.h):
+    // What the run came to, for the program's exit code (SwitchOutcome.h):
     // kExitDone also for a run that switched nothing by the user's choice
     // (Close, Settings).
     int ExitCode() const;
@@ -76,8 +68,6 @@ protected:
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT ctlType) override;
 
 private:
-    friend void ProfileSwitchThread(CProfileBarDlg& bar);
-
     void OnProfile1() { StartProfileSwitch(1); }
     void OnProfile2() { StartProfileSwitch(2); }
     void OnProfile3() { StartProfileSwitch(3); }
@@ -93,7 +83,8 @@ private:
     void RunSettings();
     void LoadProfiles();
     void StartProfileSwitch(int profile);
-    void StartSwitch(int profile, bool undo);
+    void StartSwitch(int index);
+    void FinishSwitch();
     void SizeToIcons();
     void MarkActiveProfile();
     void FocusIcon(int icon);
@@ -131,14 +122,12 @@ private:
     // The switch as asked: at the program's start for start modes 1..3, at
     // the tap otherwise. Set before the worker starts.
     std::optional<CSwitchRequest> m_request;
-    std::optional<CJoinedThread> m_worker;
-    // Written by the worker before it hands the end over; read by the bar's
-    // thread once the worker has ended.
+    // The index of an undo, which switches to no profile.
+    static constexpr int kUndoIndex = -1;
+    // The profile index (0..2) switched to, or kUndoIndex.
+    int m_switchIndex = kUndoIndex;
+    // From the pick until the worker's end has come, or the bar's window goes.
+    std::optional<CSwitchRun> m_switch;
+    // What the switch came to, once it has come to its end.
     SwitchOutcome m_outcome;
 };
-
-// The work of a profile pick, on the bar's worker thread (or on the bar's own
-// when no thread could be started): switches to the bar's m_mode (or undoes
-// the last switch, for m_undo) and refreshes the Today screen, then hands the
-// end of the run to the bar.
-void ProfileSwitchThread(CProfileBarDlg& bar);

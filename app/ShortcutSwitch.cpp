@@ -1,10 +1,9 @@
 #include "app/ShortcutSwitch.h"
 
-#include "app/SwitcherApp.h"
-#include "engine/ProfileLock.h"
 #include "engine/SwitchRequest.h"
+#include "engine/SwitchRun.h"
+#include "engine/TodayItems.h"
 #include "platform/MessageBox.h"
-#include "platform/Thread.h"
 #include "platform/WinApp.h"
 
 // The wait cursor is begun on this thread, which opens the picture and lets
@@ -24,10 +23,8 @@ int SwitchWithoutWindow(StartMode mode)
         if (app)
             app->OpenWaitIndicator();
         {
-            const CWaitCursor wait;
-            if (!RunWaitingForWorker(
-                    [&outcome, index, &request] { outcome = SwitchExclusively(index, request); }))
-                outcome = FailedSwitch();
+            CSwitchRun run([index, &request] { return SwitchExclusively(index, request); });
+            outcome = run.Finish();
         }
         if (app)
             app->CloseWaitIndicator();
@@ -39,23 +36,6 @@ int SwitchWithoutWindow(StartMode mode)
 
 void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index)
 {
-    if (outcome.failed)
-        AfxMessageBox(kSwitchFailedText, MB_OK);
-    else if (!outcome.ran)
-        AfxMessageBox(!IsProfileIndex(index) || read.Read(index) ? std::wstring(kProfilesBusyText)
-                                                                  : StoreReadText(read, index),
-                      MB_OK);
-    else if (outcome.nothingToUndo)
-        AfxMessageBox(kNothingToUndoText, MB_OK);
-    else if (!outcome.refused.empty())
-        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
-}
-
-int SwitchExitCode(const SwitchOutcome& outcome)
-{
-    if (outcome.failed)
-        return kExitPartlySwitched;
-    if (!outcome.ran || outcome.nothingToUndo)
-        return kExitNotSwitched;
-    return outcome.refused.empty() ? kExitDone : kExitPartlySwitched;
+    if (const std::wstring text = SwitchOutcomeText(outcome, read, index); !text.empty())
+        AfxMessageBox(text, MB_OK);
 }

@@ -7,15 +7,13 @@
 
 #include "app/StartMode.h"
 #include "engine/ProfileStore.h"
-#include "engine/TodayItems.h"
+#include "engine/SwitchOutcome.h"
 
 // Switches to the profile that mode names (1..3) and answers the program's
-// exit code (SwitcherApp.h).
+// exit code (SwitchOutcome.h).
 int SwitchWithoutWindow(StartMode mode);
 
-// Tells the user, where the switch to profile index did not run, found
-// nothing to undo or some items refused it, what became of it: read is what
-// the profiles' read came to. An undo, which reads no profile, has index -1.
+// Tells the user, where the switch to profile index did not go as asked,
+// what became of it (SwitchOutcomeText): read is what the profiles' read came
+// to. An undo, which reads no profile, has index -1.
 void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index);
-// The exit code of a switch that came to outcome.
-int SwitchExitCode(const SwitchOutcome& outcome);

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/SwitchOutcome.h"
 #include "platform/WinApp.h"
 
-// The program's exit codes: what a switch asked for (by -p1..-p3 or on the
-// bar) came to, so that whatever started it can tell.
+// The program's exit code beside those of a switch (SwitchOutcome.h).
 enum : int {
-    kExitDone = 0,            // switched as the profile says, or nothing asked
-    kExitNotSwitched = 1,     // nothing was switched (the user was told why)
-    kExitPartlySwitched = 2,  // switched, but not every item as the profile says
-    kExitNoWindow = 3,        // the bar or Settings could not be shown (no display): nothing done
+    kExitNoWindow = 3,  // the bar or Settings could not be shown (no display): nothing done
 };
 
 // What the user is told, on the error output where no box can be shown

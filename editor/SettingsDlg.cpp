@@ -8,11 +8,11 @@
 #include "engine/ProfileNames.h"
 #include "engine/ProfileStore.h"
 #include "engine/SwitchPlan.h"
+#include "engine/SwitchRun.h"
 #include "engine/TodayItems.h"
 #include "platform/CommonControls.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
-#include "platform/Thread.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
@@ -104,14 +104,8 @@ std::array<AutoSwitch, kProfileCount> SwitchesOf(const ProfileSet& profiles)
 // Tells the user of a switch that did not go as asked.
 void TellSwitchOutcome(const SwitchOutcome& outcome)
 {
-    if (outcome.failed)
-        AfxMessageBox(kSwitchFailedText, MB_OK);
-    else if (!outcome.ran)
-        AfxMessageBox(kProfilesBusyText, MB_OK);
-    else if (outcome.nothingToUndo)
-        AfxMessageBox(kNothingToUndoText, MB_OK);
-    else if (!outcome.refused.empty())
-        AfxMessageBox(RefusedItemsText(outcome.refused), MB_OK);
+    if (const std::wstring text = SwitchOutcomeText(outcome); !text.empty())
+        AfxMessageBox(text, MB_OK);
 }
 
 } // namespace
@@ -481,38 +475,19 @@ void CSettingsDlg::OnUndoSwitch()
     TellSwitchOutcome(RunSwitch([] { return UndoExclusively(); }));
 }
 
-// As the bar's switch does it: on a thread of its own, under the wait
-// cursor, whose picture shows only when the switch lasts. Meanwhile this
-// thread answers the refresh that its own windows get and lets the picture's
-// timer come due, but takes no input, and the dialog takes no edit (sent
-// messages still reach it). The worker runs doSwitch, which holds copies of
-// its own of what it switches to, and this thread waits for the worker's end,
-// however it ends: a worker that ends without an outcome stopped part-way.
-// Without a thread the switch runs here.
+// As the bar's switch runs (CSwitchRun), under the wait cursor, whose
+// picture shows only when the switch lasts; this thread waits for its end,
+// however it ends. Meanwhile it answers the refresh that its own windows get
+// and lets the picture's timer come due, but takes no input, and the dialog
+// takes no edit (sent messages still reach it). doSwitch holds copies of its
+// own of what it switches to.
 SwitchOutcome CSettingsDlg::RunSwitch(std::function<SwitchOutcome()> doSwitch)
 {
-    CWinApp* app = AfxGetApp();
-    if (app)
-        app->BeginWaitCursor();
+    CSwitchRun run(std::move(doSwitch));
     m_switching = true;
-    SwitchOutcome applied = FailedSwitch();
-    std::optional<CJoinedThread> worker;
-    worker.emplace([&applied, &doSwitch] {
-        try {
-            applied = doSwitch();
-        } catch (...) {
-            applied = FailedSwitch();
-        }
-    });
-    if (worker->Started())
-        WaitHandlingTimers(worker->Handle(), INFINITE);
-    else
-        applied = doSwitch();
-    worker.reset();
+    SwitchOutcome outcome = run.Finish();
     m_switching = false;
-    if (app)
-        app->EndWaitCursor();
-    return applied;
+    return outcome;
 }
 
 // The selected profile takes the items that the Today screen shows now, and

@@ -4,7 +4,6 @@
 #include "engine/SwitchRequest.h"
 #include "engine/SwitchUndo.h"
 #include "engine/TodayRefresh.h"
-#include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
@@ -379,33 +378,47 @@ std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
 
 namespace {
 
-// The switch that apply makes, then the refresh, under the lock; none when a
-// switch asked after request has run already or waits its turn: that one
-// decides the Today screen.
-template <class Apply>
-SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Apply apply)
+// The one body of every switch: doSwitch under the lock, then the refresh,
+// unless it found nothing to undo; none when the lock could not be had, or
+// when a switch asked after request has run already or waits its turn: that
+// one decides the Today screen.
+template <class Switch>
+SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Switch doSwitch)
 {
     const CProfileLock exclusive;
     SwitchOutcome outcome;
     outcome.ran = exclusive.IsHeld();
     if (!outcome.ran || !request.IsLatest())
         return outcome;
-    outcome.refused = apply();
-    RefreshTodayScreen();
+    outcome = doSwitch();
+    if (!outcome.nothingToUndo)
+        RefreshTodayScreen();
     return outcome;
 }
 
 } // namespace
 
-SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request)
+SwitchOutcome ApplyExclusively(const ProfileList& profile, const CSwitchRequest& request)
 {
-    return SwitchUnderLock(request, [index] { return SwitchToProfile(index); });
+    return SwitchUnderLock(request, [&profile] {
+        SwitchOutcome outcome;
+        outcome.ran = true;
+        outcome.refused = ApplyProfile(profile);
+        return outcome;
+    });
 }
 
 SwitchOutcome ApplyExclusively(const ProfileList& profile)
 {
     const CSwitchRequest request(SwitchAsked::Now);
-    return SwitchUnderLock(request, [&profile] { return ApplyProfile(profile); });
+    return ApplyExclusively(profile, request);
+}
+
+SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request)
+{
+    if (!IsProfileIndex(index))
+        return {};
+    return ApplyExclusively(g_barProfiles[index], request);
 }
 
 // The undo keeps the items it is about to change as they are now, so that a
@@ -445,15 +458,7 @@ SwitchOutcome UndoLastSwitch()
 
 SwitchOutcome UndoExclusively(const CSwitchRequest& request)
 {
-    const CProfileLock exclusive;
-    SwitchOutcome outcome;
-    outcome.ran = exclusive.IsHeld();
-    if (!outcome.ran || !request.IsLatest())
-        return outcome;
-    outcome = UndoLastSwitch();
-    if (!outcome.nothingToUndo)
-        RefreshTodayScreen();
-    return outcome;
+    return SwitchUnderLock(request, UndoLastSwitch);
 }
 
 SwitchOutcome UndoExclusively()
@@ -461,36 +466,6 @@ SwitchOutcome UndoExclusively()
     const CSwitchRequest request(SwitchAsked::Now);
     return UndoExclusively(request);
 }
-
-const wchar_t kNothingToUndoText[] = L"There is no switch to undo. Nothing was changed.";
-
-// A message box names this many items at most; the rest it counts.
-constexpr size_t kItemsNamedAtMost = 10;
-// A name in a message shows this many characters at most: one line of the
-// QVGA screen's message box holds them, so that ten names and the box's
-// button fit on the screen.
-constexpr size_t kNameShownAtMost = 16;
-
-std::wstring NameAsShown(const TodayItemName& name)
-{
-    if (name.size() <= kNameShownAtMost)
-        return name;
-    return name.substr(0, kNameShownAtMost) + L"\u2026";
-}
-
-std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
-{
-    std::wstring text = L"These Today items could not be changed: ";
-    const size_t named = std::min(items.size(), kItemsNamedAtMost);
-    for (size_t at = 0; at < named; ++at)
-        text += (at ? L", " : L"") + NameAsShown(items[at]);
-    if (named < items.size())
-        text += L" and " + DecimalText(items.size() - named) + L" more";
-    return text + L".";
-}
-
-const wchar_t kSwitchFailedText[] =
-    L"The Today screen could not be switched completely. Try again.";
 
 int FindActiveProfile()
 {

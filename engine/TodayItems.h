@@ -9,6 +9,7 @@
 // the user.
 
 #include "engine/Profiles.h"
+#include "engine/SwitchOutcome.h"
 
 #include <optional>
 #include <string>
@@ -44,34 +45,16 @@ std::vector<TodayItemName> SwitchToProfile(int index);
 // The same for profile: a switch to it, with the same answer.
 std::vector<TodayItemName> ApplyProfile(const ProfileList& profile);
 
-// What a switch under the lock came to.
-struct SwitchOutcome {
-    // False when the lock could not be had: nothing was changed. True also
-    // for a switch that gave way to one asked after it (CSwitchRequest),
-    // which changed nothing either: the later one decides the Today screen.
-    bool ran = false;
-    // The items that refused and are not as the profile says (SwitchToProfile).
-    std::vector<TodayItemName> refused;
-    // True when the switch stopped part-way (out of memory): the items are as
-    // far as it got, which the next switch sets whole.
-    bool failed = false;
-    // True when an undo found no switch to undo: nothing was changed.
-    bool nothingToUndo = false;
-};
-// What a switch that stopped part-way came to.
-inline SwitchOutcome FailedSwitch()
-{
-    SwitchOutcome outcome;
-    outcome.failed = true;
-    return outcome;
-}
-// SwitchToProfile and RefreshTodayScreen under the lock of the profiles
+// ApplyProfile and RefreshTodayScreen under the lock of the profiles
 // (CProfileLock), so that switches of every process run one after another,
 // each with its own refresh; unless a switch was asked after this request,
 // which then decides the Today screen alone.
-SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request);
-// The same for any profile (the one Settings has just saved), asked now.
+SwitchOutcome ApplyExclusively(const ProfileList& profile, const CSwitchRequest& request);
+// The same, asked now (the profile that Settings has just saved).
 SwitchOutcome ApplyExclusively(const ProfileList& profile);
+// The same for the bar's profile at index (0..2), as SwitchToProfile switches
+// to it; any other index switches nothing and answers that nothing ran.
+SwitchOutcome SwitchExclusively(int index, const CSwitchRequest& request);
 // Every switch (ApplyProfile, and so SwitchToProfile and the exclusive
 // switches) first keeps each item's "Enabled" and "Order" as it finds them
 // (SwitchUndo.h). UndoLastSwitch brings them back, as a switch of its own:
@@ -81,23 +64,11 @@ SwitchOutcome ApplyExclusively(const ProfileList& profile);
 // refused its writes.
 SwitchOutcome UndoLastSwitch();
 // UndoLastSwitch and, when it had something to undo, RefreshTodayScreen,
-// under the lock of the profiles, as SwitchExclusively runs a switch: unless
+// under the lock of the profiles, as ApplyExclusively runs a switch: unless
 // a switch was asked after this request.
 SwitchOutcome UndoExclusively(const CSwitchRequest& request);
 // The same, asked now.
 SwitchOutcome UndoExclusively();
-// What the user is told when there is nothing to undo.
-extern const wchar_t kNothingToUndoText[];
-// What a message shows of a name: the name, or its first characters and an
-// ellipsis where it is longer than a line of the smallest screen's message
-// box holds.
-std::wstring NameAsShown(const TodayItemName& name);
-// What the user is told of the items that refused a switch: "These Today
-// items could not be changed: ", ten of them by name (as shown) and the rest
-// counted.
-std::wstring RefusedItemsText(const std::vector<TodayItemName>& items);
-// What the user is told of a switch that stopped part-way.
-extern const wchar_t kSwitchFailedText[];
 // What a start reads of one Today item, in one open of its key below the
 // open Items key.
 struct TodayItem {
