@@ -363,7 +363,7 @@ void CProfileBarDlg::StartSwitch(int index)
     if (read) {
         m_switch.emplace(
             [index, &request = *m_request] { return ProfileSwitchThread(index, request); });
-        started = m_switch->Start([this] { PostMessage(kSwitchEndedMessage, 0, 0); });
+        started = m_switch->Start(m_hWnd, kSwitchEndedMessage);
     }
     // A bar that was never shown (start modes 1..3) only notes that it stays
     // hidden: moving a window that nobody sees to the bottom would cost the

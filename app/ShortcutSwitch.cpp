@@ -36,6 +36,6 @@ int SwitchWithoutWindow(StartMode mode)
 
 void TellSwitchOutcome(const SwitchOutcome& outcome, const StoreRead& read, int index)
 {
-    if (const std::wstring text = SwitchOutcomeText(outcome, read, index); !text.empty())
+    if (const std::wstring text = SwitchOutcomeText(outcome, &read, index); !text.empty())
         AfxMessageBox(text, MB_OK);
 }

@@ -17,23 +17,19 @@ int SwitchExitCode(const SwitchOutcome& outcome)
 
 // A switch that did not run was refused the lock, unless the profile that it
 // was to switch to could not be read: then the read says why.
-std::wstring SwitchOutcomeText(const SwitchOutcome& outcome, const StoreRead& read, int index)
+std::wstring SwitchOutcomeText(const SwitchOutcome& outcome, const StoreRead* read, int index)
 {
     if (outcome.failed)
         return kSwitchFailedText;
     if (!outcome.ran)
-        return !IsProfileIndex(index) || read.Read(index) ? std::wstring(kProfilesBusyText)
-                                                          : StoreReadText(read, index);
+        return !read || !IsProfileIndex(index) || read->Read(index)
+                   ? std::wstring(kProfilesBusyText)
+                   : StoreReadText(*read, index);
     if (outcome.nothingToUndo)
         return kNothingToUndoText;
     if (!outcome.refused.empty())
         return RefusedItemsText(outcome.refused);
     return {};
-}
-
-std::wstring SwitchOutcomeText(const SwitchOutcome& outcome)
-{
-    return SwitchOutcomeText(outcome, StoreRead{}, -1);
 }
 
 const wchar_t kNothingToUndoText[] = L"There is no switch to undo. Nothing was changed.";
@@ -49,18 +45,19 @@ std::wstring NameAsShown(const TodayItemName& name)
 {
     if (name.size() <= kNameShownAtMost)
         return name;
-    return name.substr(0, kNameShownAtMost) + L"\u2026";
+    return std::wstring(name, 0, kNameShownAtMost).append(1, L'\u2026');
 }
 
+// Built by appending in place, with no joined string made for each part.
 std::wstring RefusedItemsText(const std::vector<TodayItemName>& items)
 {
     std::wstring text = L"These Today items could not be changed: ";
     const size_t named = std::min(items.size(), kItemsNamedAtMost);
     for (size_t at = 0; at < named; ++at)
-        text += (at ? L", " : L"") + NameAsShown(items[at]);
+        text.append(at ? L", " : L"").append(NameAsShown(items[at]));
     if (named < items.size())
-        text += L" and " + DecimalText(items.size() - named) + L" more";
-    return text + L".";
+        text.append(L" and ").append(DecimalText(items.size() - named)).append(L" more");
+    return text.append(1, L'.');
 }
 
 const wchar_t kSwitchFailedText[] =

@@ -50,11 +50,10 @@ int SwitchExitCode(const SwitchOutcome& outcome);
 // stopped part-way, could not run, found nothing to undo, or which items
 // refused it; empty for one that went as asked. read is what the read of the
 // profiles came to before a switch to profile index, which did not run when
-// that profile could not be read.
-std::wstring SwitchOutcomeText(const SwitchOutcome& outcome, const StoreRead& read, int index);
-// The same for a switch that read no profile of the store (an undo, the
-// profile that Settings has just saved).
-std::wstring SwitchOutcomeText(const SwitchOutcome& outcome);
+// that profile could not be read; none (and index -1) for a switch that read
+// no profile of the store (an undo, the profile that Settings has just saved).
+std::wstring SwitchOutcomeText(const SwitchOutcome& outcome, const StoreRead* read = nullptr,
+                               int index = -1);
 
 // What the user is told when there is nothing to undo.
 extern const wchar_t kNothingToUndoText[];

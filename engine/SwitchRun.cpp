@@ -19,12 +19,13 @@ void CSwitchRun::Switch()
     }
 }
 
-bool CSwitchRun::Start(std::function<void()> ended)
+bool CSwitchRun::Start(HWND window, UINT endedMessage)
 {
-    m_ended = std::move(ended);
+    m_endedWindow = window;
+    m_endedMessage = endedMessage;
     m_worker.emplace([this] {
         Switch();
-        m_ended();
+        ::PostMessageW(m_endedWindow, m_endedMessage, 0, 0);
     });
     if (m_worker->Started())
         return true;

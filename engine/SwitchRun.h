@@ -4,7 +4,7 @@
 // its windows too), under the wait cursor from the run's start until it is
 // gone, however it ends. Settings and a shortcut's switch wait for the
 // worker; the bar, which goes on with its run meanwhile, starts it and hears
-// of its end from the worker's last act.
+// of its end by the message that the worker posts as its last act.
 
 #include "engine/SwitchOutcome.h"
 #include "platform/Thread.h"
@@ -26,9 +26,11 @@ public:
     // this thread meanwhile, then ends the wait cursor.
     ~CSwitchRun();
 
-    // Starts the switch on a worker, whose last act is ended, and answers
-    // whether it started; without a thread nothing has run (Finish runs it).
-    bool Start(std::function<void()> ended);
+    // Starts the switch on a worker, whose last act posts endedMessage to
+    // window, and answers whether it started; without a thread nothing has
+    // run (Finish runs it). The worker touches no window: the message is
+    // handled on the window's own thread.
+    bool Start(HWND window, UINT endedMessage);
 
     // Brings the switch to its end and answers its outcome, once: waits for
     // the worker that Start started; otherwise runs the switch on a worker
@@ -43,7 +45,9 @@ private:
     // First, so that it ends last, after the worker.
     const CWaitCursor m_wait;
     std::function<SwitchOutcome()> m_doSwitch;
-    std::function<void()> m_ended;
+    // Where the worker that Start started posts its end.
+    HWND m_endedWindow = nullptr;
+    UINT m_endedMessage = 0;
     // Written by the worker; read once it has ended.
     SwitchOutcome m_outcome = FailedSwitch();
     std::optional<CJoinedThread> m_worker;

@@ -378,10 +378,10 @@ std::vector<TodayItemName> ApplyProfile(const ProfileList& profile)
 
 namespace {
 
-// The one body of every switch: doSwitch under the lock, then the refresh,
-// unless it found nothing to undo; none when the lock could not be had, or
-// when a switch asked after request has run already or waits its turn: that
-// one decides the Today screen.
+// The one body of every switch: doSwitch under the lock, which completes the
+// outcome, then the refresh, unless it found nothing to undo; none when the
+// lock could not be had, or when a switch asked after request has run already
+// or waits its turn: that one decides the Today screen.
 template <class Switch>
 SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Switch doSwitch)
 {
@@ -390,7 +390,7 @@ SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Switch doSwitch)
     outcome.ran = exclusive.IsHeld();
     if (!outcome.ran || !request.IsLatest())
         return outcome;
-    outcome = doSwitch();
+    doSwitch(outcome);
     if (!outcome.nothingToUndo)
         RefreshTodayScreen();
     return outcome;
@@ -400,11 +400,8 @@ SwitchOutcome SwitchUnderLock(const CSwitchRequest& request, Switch doSwitch)
 
 SwitchOutcome ApplyExclusively(const ProfileList& profile, const CSwitchRequest& request)
 {
-    return SwitchUnderLock(request, [&profile] {
-        SwitchOutcome outcome;
-        outcome.ran = true;
+    return SwitchUnderLock(request, [&profile](SwitchOutcome& outcome) {
         outcome.refused = ApplyProfile(profile);
-        return outcome;
     });
 }
 
@@ -458,7 +455,7 @@ SwitchOutcome UndoLastSwitch()
 
 SwitchOutcome UndoExclusively(const CSwitchRequest& request)
 {
-    return SwitchUnderLock(request, UndoLastSwitch);
+    return SwitchUnderLock(request, [](SwitchOutcome& outcome) { outcome = UndoLastSwitch(); });
 }
 
 SwitchOutcome UndoExclusively()

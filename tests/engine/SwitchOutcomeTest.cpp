@@ -31,21 +31,18 @@ SwitchOutcome RanAndFailed()
     return outcome;
 }
 
-StoreRead ReadWhole()
+// What a read of the profiles came to before a switch: whole, without the
+// lock, and with profile 2 refusing.
+StoreRead Read(StoreStatus status, bool profile2Refused = false)
 {
     StoreRead read;
-    read.status = StoreStatus::Done;
+    read.status = status;
+    read.refused[1] = profile2Refused;
     return read;
 }
-
-// The read of the profiles before a switch, with profile 2 refusing.
-StoreRead ReadWithoutProfile2()
-{
-    StoreRead read;
-    read.status = StoreStatus::Unreadable;
-    read.refused[1] = true;
-    return read;
-}
+const StoreRead kWhole = Read(StoreStatus::Done);
+const StoreRead kUnlocked = Read(StoreStatus::Busy);
+const StoreRead kWithoutProfile2 = Read(StoreStatus::Unreadable, true);
 
 const std::wstring kBusy = L"The profiles are in use by another program. Try again later.";
 
@@ -59,34 +56,38 @@ TEST(SwitchOutcomeTest, EachOutcomeHasItsMessageAndExitCode)
     const struct {
         const char* what;
         SwitchOutcome outcome;
-        StoreRead read;
+        const StoreRead* read;  // none for a switch that read no profile
         int index;
         std::wstring text;
         int exitCode;
     } cases[] = {
-        {"switched whole", Ran(), ReadWhole(), 0, L"", kExitDone},
-        {"an undo switched whole", Ran(), StoreRead{}, -1, L"", kExitDone},
-        {"the lock refused", SwitchOutcome{}, ReadWhole(), 0, kBusy, kExitNotSwitched},
-        {"the lock refused an undo", SwitchOutcome{}, StoreRead{}, -1, kBusy, kExitNotSwitched},
-        {"the read had no lock", SwitchOutcome{}, StoreRead{}, 1, kBusy, kExitNotSwitched},
-        {"the profile could not be read", SwitchOutcome{}, ReadWithoutProfile2(), 1,
+        {"switched whole", Ran(), &kWhole, 0, L"", kExitDone},
+        {"an undo switched whole", Ran(), nullptr, -1, L"", kExitDone},
+        {"the lock refused", SwitchOutcome{}, &kWhole, 0, kBusy, kExitNotSwitched},
+        {"the lock refused an undo", SwitchOutcome{}, nullptr, -1, kBusy, kExitNotSwitched},
+        {"the read had no lock", SwitchOutcome{}, &kUnlocked, 1, kBusy, kExitNotSwitched},
+        {"the profile could not be read", SwitchOutcome{}, &kWithoutProfile2, 1,
          L"Profile 2 cannot be read. Nothing was changed.", kExitNotSwitched},
-        {"another profile could not be read", SwitchOutcome{}, ReadWithoutProfile2(), 2, kBusy,
+        {"another profile could not be read", SwitchOutcome{}, &kWithoutProfile2, 2, kBusy,
          kExitNotSwitched},
-        {"an undo, whatever the read", SwitchOutcome{}, ReadWithoutProfile2(), -1, kBusy,
+        {"an undo after a read without profile 2", SwitchOutcome{}, &kWithoutProfile2, -1, kBusy,
          kExitNotSwitched},
-        {"nothing to undo", NothingToUndo(), StoreRead{}, -1,
+        {"nothing to undo", NothingToUndo(), nullptr, -1,
          L"There is no switch to undo. Nothing was changed.", kExitNotSwitched},
-        {"stopped part-way", FailedSwitch(), ReadWhole(), 0,
+        {"stopped part-way", FailedSwitch(), &kWhole, 0,
          L"The Today screen could not be switched completely. Try again.", kExitPartlySwitched},
-        {"stopped part-way after some refused", RanAndFailed(), ReadWhole(), 0,
+        {"stopped part-way after some refused", RanAndFailed(), &kWhole, 0,
          L"The Today screen could not be switched completely. Try again.", kExitPartlySwitched},
-        {"items refused", Ran({L"Tasks", L"Date"}), ReadWhole(), 0,
+        {"the save's switch stopped part-way", FailedSwitch(), nullptr, -1,
+         L"The Today screen could not be switched completely. Try again.", kExitPartlySwitched},
+        {"items refused", Ran({L"Tasks", L"Date"}), &kWhole, 0,
          L"These Today items could not be changed: Tasks, Date.", kExitPartlySwitched},
-        {"a long name refused", Ran({L"A name of twenty chars"}), ReadWhole(), 0,
+        {"items refused the save's switch", Ran({L"Tasks"}), nullptr, -1,
+         L"These Today items could not be changed: Tasks.", kExitPartlySwitched},
+        {"a long name refused", Ran({L"A name of twenty chars"}), &kWhole, 0,
          L"These Today items could not be changed: A name of twenty\u2026.",
          kExitPartlySwitched},
-        {"twelve items refused", Ran(std::vector<TodayItemName>(12, L"X")), ReadWhole(), 0,
+        {"twelve items refused", Ran(std::vector<TodayItemName>(12, L"X")), &kWhole, 0,
          L"These Today items could not be changed: X, X, X, X, X, X, X, X, X, X and 2 more.",
          kExitPartlySwitched},
     };
@@ -94,10 +95,6 @@ TEST(SwitchOutcomeTest, EachOutcomeHasItsMessageAndExitCode)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SwitchOutcomeText(c.outcome, c.read, c.index), c.text);
         EXPECT_EQ(SwitchExitCode(c.outcome), c.exitCode);
-        // A switch that read no profile is told as an undo is.
-        if (c.index == -1) {
-            EXPECT_EQ(SwitchOutcomeText(c.outcome), c.text);
-        }
     }
 }
 

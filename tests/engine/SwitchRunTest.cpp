@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr UINT kEndedMessage = WM_APP + 7;
+
 SwitchOutcome Refused(const TodayItemName& name)
 {
     SwitchOutcome outcome;
@@ -20,9 +22,43 @@ SwitchOutcome Refused(const TodayItemName& name)
     return outcome;
 }
 
+// A window of this thread that the worker's end is posted to.
+class EndWindow {
+public:
+    EndWindow()
+        : m_hwnd(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   nullptr, nullptr))
+    {
+    }
+    ~EndWindow() { ::DestroyWindow(m_hwnd); }
+    EndWindow(const EndWindow&) = delete;
+    EndWindow& operator=(const EndWindow&) = delete;
+
+    HWND Get() const { return m_hwnd; }
+
+    // Whether the end came within 10 s.
+    bool WaitForEnd() const
+    {
+        MSG msg;
+        const ULONGLONG deadline = ::GetTickCount64() + 10000;
+        while (!::PeekMessageW(&msg, m_hwnd, kEndedMessage, kEndedMessage, PM_REMOVE)) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= deadline)
+                return false;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                        QS_POSTMESSAGE);
+        }
+        return true;
+    }
+
+private:
+    HWND m_hwnd;
+};
+
 // Waited for or started, the switch runs on a thread other than the one that
-// runs it, under the wait cursor, and its outcome comes back whole; once the
-// run has gone, so has the wait cursor.
+// runs it, under the wait cursor, and its outcome comes back whole; a started
+// one posts its end once it has switched. Once the run has gone, so has the
+// wait cursor.
 TEST(SwitchRunTest, TheSwitchRunsOnAWorkerUnderTheWaitCursor)
 {
     CWinApp app;
@@ -31,57 +67,53 @@ TEST(SwitchRunTest, TheSwitchRunsOnAWorkerUnderTheWaitCursor)
         const DWORD runner = ::GetCurrentThreadId();
         DWORD switcher = runner;
         bool waitShown = false;
-        std::atomic<DWORD> ender{0};
-        const HANDLE ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        ASSERT_NE(ended, nullptr);
+        std::atomic<bool> switched{false};
+        const EndWindow window;
+        ASSERT_NE(window.Get(), nullptr);
         {
             CSwitchRun run([&] {
                 switcher = ::GetCurrentThreadId();
                 waitShown = app.IsWaitCursorShown();
+                switched = true;
                 return Refused(L"Tasks");
             });
-            SwitchOutcome outcome;
             if (started) {
-                ASSERT_TRUE(run.Start([&] {
-                    ender = ::GetCurrentThreadId();
-                    ::SetEvent(ended);
-                }));
-                EXPECT_EQ(::WaitForSingleObject(ended, 10000), WAIT_OBJECT_0);
+                ASSERT_TRUE(run.Start(window.Get(), kEndedMessage));
+                EXPECT_TRUE(window.WaitForEnd()) << "the end of a started switch did not come";
+                EXPECT_TRUE(switched) << "the end came before the switch";
                 EXPECT_TRUE(app.IsWaitCursorShown()) << "the wait cursor went before the run";
             }
-            outcome = run.Finish();
+            const SwitchOutcome outcome = run.Finish();
             EXPECT_TRUE(outcome.ran);
             EXPECT_EQ(outcome.refused, std::vector<TodayItemName>{L"Tasks"});
             EXPECT_FALSE(outcome.failed);
         }
-        ::CloseHandle(ended);
         EXPECT_NE(switcher, runner) << "the switch ran on the runner's thread";
         EXPECT_TRUE(waitShown) << "no wait cursor during the switch";
-        if (started) {
-            EXPECT_EQ(ender.load(), switcher) << "the end was not the worker's last act";
-        }
         EXPECT_FALSE(app.IsWaitCursorShown()) << "the wait cursor stayed";
     }
 }
 
 // A switch that throws (out of memory part-way) is one that stopped
-// part-way, told as such; the worker still ends, and so does the wait.
+// part-way, told as such; a started one still posts its end, and the wait
+// ends with the run.
 TEST(SwitchRunTest, ASwitchThatThrowsStoppedPartWayAndTheWaitEnds)
 {
     CWinApp app;
     for (const bool started : {false, true}) {
         SCOPED_TRACE(started ? "started" : "waited for");
-        bool ended = false;
+        const EndWindow window;
+        ASSERT_NE(window.Get(), nullptr);
         SwitchOutcome outcome;
         {
             CSwitchRun run([]() -> SwitchOutcome { throw std::bad_alloc(); });
             if (started) {
-                ASSERT_TRUE(run.Start([&ended] { ended = true; }));
+                ASSERT_TRUE(run.Start(window.Get(), kEndedMessage));
+                EXPECT_TRUE(window.WaitForEnd()) << "the end of a started switch did not come";
             }
             outcome = run.Finish();
         }
         EXPECT_TRUE(outcome.failed);
-        EXPECT_EQ(ended, started) << "the end of a started switch did not come";
         EXPECT_FALSE(app.IsWaitCursorShown()) << "the wait cursor stayed";
     }
 }
@@ -92,6 +124,7 @@ TEST(SwitchRunTest, ASwitchThatThrowsStoppedPartWayAndTheWaitEnds)
 TEST(SwitchRunTest, ARunThatGoesWaitsForItsWorker)
 {
     CWinApp app;
+    const EndWindow window;
     const HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(release, nullptr);
     std::atomic<bool> switched{false};
@@ -101,7 +134,7 @@ TEST(SwitchRunTest, ARunThatGoesWaitsForItsWorker)
             switched = true;
             return SwitchOutcome{};
         });
-        EXPECT_TRUE(run.Start([] {}));
+        EXPECT_TRUE(run.Start(window.Get(), kEndedMessage));
         ::SetEvent(release);
     }
     ::CloseHandle(release);
