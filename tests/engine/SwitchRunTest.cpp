@@ -4,6 +4,7 @@
 #include "engine/SwitchRun.h"
 
 #include "platform/WinApp.h"
+#include "tests/support/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +37,13 @@ public:
 
     HWND Get() const { return m_hwnd; }
 
-    // Whether the end came within 10 s.
+    // Whether the end came within the support's wait.
     bool WaitForEnd() const
     {
-        MSG msg;
-        const ULONGLONG deadline = ::GetTickCount64() + 10000;
-        while (!::PeekMessageW(&msg, m_hwnd, kEndedMessage, kEndedMessage, PM_REMOVE)) {
-            const ULONGLONG now = ::GetTickCount64();
-            if (now >= deadline)
-                return false;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                        QS_POSTMESSAGE);
-        }
-        return true;
+        return WaitUntil([this] {
+            MSG msg;
+            return ::PeekMessageW(&msg, m_hwnd, kEndedMessage, kEndedMessage, PM_REMOVE) != FALSE;
+        });
     }
 
 private:
