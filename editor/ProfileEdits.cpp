@@ -13,7 +13,8 @@ bool NameBefore(const TodayItemName& a, const TodayItemName& b)
     return CompareNames(a, b) < 0;
 }
 
-// The rows by name, to find a name's row (CompareNames) in one search.
+// A list's names (the rows, or a profile's) by name, to find a name's place
+// in the list (CompareNames) in one search.
 class RowIndex {
 public:
     explicit RowIndex(const ProfileList& rows)
@@ -75,11 +76,10 @@ std::vector<size_t> ListInsertionOrder(const ProfileList& rows)
 
 std::vector<bool> RowsNamedBy(const ProfileList& rows, const ProfileList& profile)
 {
-    ProfileList names = profile;
-    StableSort(names, NameBefore);
+    const RowIndex names(profile);
     std::vector<bool> named(rows.size());
     for (size_t row = 0; row < rows.size(); ++row)
-        named[row] = std::ranges::binary_search(names, rows[row], NameBefore);
+        named[row] = names.Find(rows[row]) != profile.size();
     return named;
 }
 
@@ -97,10 +97,9 @@ ProfileList CommittedProfile(const ProfileList& rows, const std::vector<bool>& c
     for (size_t row = 0; row < rows.size(); ++row)
         if (checked[row])
             committed.push_back(rows[row]);
-    ProfileList sortedRows = rows;
-    StableSort(sortedRows, NameBefore);
+    const RowIndex index(rows);
     for (const TodayItemName& name : held)
-        if (!std::ranges::binary_search(sortedRows, name, NameBefore))
+        if (index.Find(name) == rows.size())
             committed.push_back(name);
     return committed;
 }

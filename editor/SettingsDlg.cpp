@@ -101,6 +101,15 @@ std::array<AutoSwitch, kProfileCount> SwitchesOf(const ProfileSet& profiles)
     return switches;
 }
 
+// The check box of each of the list's first `rows` rows.
+std::vector<bool> ChecksOf(const CListView& list, size_t rows)
+{
+    std::vector<bool> checked(rows);
+    for (size_t row = 0; row < rows; ++row)
+        checked[row] = list.GetCheck(static_cast<int>(row)) != FALSE;
+    return checked;
+}
+
 // Tells the user of a switch that did not go as asked.
 void TellSwitchOutcome(const SwitchOutcome& outcome)
 {
@@ -329,10 +338,8 @@ void CSettingsDlg::CommitChecks()
 
 ProfileList CSettingsDlg::CommittedShownProfile(const ProfileList& rows) const
 {
-    std::vector<bool> checked(rows.size());
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        checked[static_cast<size_t>(row)] = m_itemList.GetCheck(row) != FALSE;
-    return CommittedProfile(rows, checked, g_editProfiles[m_shownProfile]);
+    return CommittedProfile(rows, ChecksOf(m_itemList, rows.size()),
+                            g_editProfiles[m_shownProfile]);
 }
 
 // The three profiles as a commit of the check boxes would leave them, each in
@@ -644,12 +651,9 @@ void CSettingsDlg::OnItemOrder()
     if (m_switching || !IsProfileIndex(m_shownProfile))
         return;
     const ProfileList rows = RowTexts();
-    std::vector<bool> checked;
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
-        checked.push_back(m_itemList.GetCheck(row) != FALSE);
     ProfileList& profile = g_editProfiles[m_shownProfile];
     CItemOrderDlg order(this);
-    order.m_items = ItemOrderRows(rows, checked, profile);
+    order.m_items = ItemOrderRows(rows, ChecksOf(m_itemList, rows.size()), profile);
     if (order.DoModal() != IDOK)
         return;
     profile = OrderedProfile(rows, order.m_items, profile);
