@@ -48,6 +48,8 @@ std::optional<Head> HeadOf(DWORD mark, const RegValue& first)
 
 } // namespace
 
+// Bytes go into a run from addresses alone, whatever holds them: one copy
+// of the vector's insertion in the program, not one for each kind of source.
 std::vector<std::vector<BYTE>> ValuesOfRun(DWORD mark, std::span<const BYTE> run)
 {
     const Head head{mark, static_cast<DWORD>(ValuesFor(run.size())),
@@ -56,11 +58,10 @@ std::vector<std::vector<BYTE>> ValuesOfRun(DWORD mark, std::span<const BYTE> run
     const auto* headBytes = reinterpret_cast<const BYTE*>(&head);
     values[0].assign(headBytes, headBytes + kHeadBytes);
     size_t at = std::min(run.size(), kFirstRunBytes);
-    values[0].insert(values[0].end(), run.begin(), run.begin() + static_cast<ptrdiff_t>(at));
+    values[0].insert(values[0].end(), run.data(), run.data() + at);
     for (size_t place = 1; place < values.size(); ++place) {
         const size_t bytes = std::min(run.size() - at, kKeptValueBytes);
-        values[place].assign(run.begin() + static_cast<ptrdiff_t>(at),
-                             run.begin() + static_cast<ptrdiff_t>(at + bytes));
+        values[place].assign(run.data() + at, run.data() + at + bytes);
         at += bytes;
     }
     return values;
@@ -79,13 +80,14 @@ std::optional<std::vector<BYTE>> RunOfValues(DWORD mark, std::span<const RegValu
     const std::optional<Head> head = HeadOf(mark, values[0]);
     if (!head || values.size() != head->values)
         return std::nullopt;
-    std::vector<BYTE> run(values[0].data.begin() + kHeadBytes, values[0].data.end());
+    const std::vector<BYTE>& first = values[0].data;
+    std::vector<BYTE> run(first.data() + kHeadBytes, first.data() + first.size());
     for (size_t place = 1; place < values.size(); ++place) {
         const RegValue& part = values[place];
         const size_t expected = std::min<size_t>(head->runBytes - run.size(), kKeptValueBytes);
         if (part.type != REG_BINARY || part.data.size() != expected)
             return std::nullopt;
-        run.insert(run.end(), part.data.begin(), part.data.end());
+        run.insert(run.end(), part.data.data(), part.data.data() + part.data.size());
     }
     if (run.size() != head->runBytes || ChecksumOf(run) != head->checksum)
         return std::nullopt;
@@ -120,7 +122,7 @@ void AppendData(std::vector<BYTE>& run, DWORD type, const std::vector<BYTE>& dat
 {
     Append(run, type);
     Append(run, static_cast<DWORD>(data.size()));
-    run.insert(run.end(), data.begin(), data.end());
+    run.insert(run.end(), data.data(), data.data() + data.size());
 }
 
 bool RunReader::TakeData(DWORD& type, std::vector<BYTE>& data)
