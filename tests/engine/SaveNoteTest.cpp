@@ -12,6 +12,7 @@
 #include "engine/ProfileStore.h"
 #include "engine/SaveNote.h"
 
+#include "tests/support/Device.h"
 #include "tests/support/RegistryTree.h"
 #include "tests/support/RegistrySandbox.h"
 
@@ -24,14 +25,8 @@
 
 namespace {
 
-const std::wstring kStore = L"Software\\Quenlor\\Pivora";
-const std::wstring kNote = kStore + L"\\Saving";
-const std::wstring kSetAside = kStore + L"\\Saving.SetAside";
-
-std::wstring ProfilePath(int number)
-{
-    return kStore + L"\\Profile" + std::to_wstring(number);
-}
+const std::wstring kNote = std::wstring(kDeviceStoreKey) + L"\\Saving";
+const std::wstring kSetAside = std::wstring(kDeviceStoreKey) + L"\\Saving.SetAside";
 
 RegValue Item(int position, const std::wstring& name)
 {
@@ -42,10 +37,10 @@ RegValue Item(int position, const std::wstring& name)
 
 void StoreList(int number, const ProfileList& list)
 {
-    CreateKey(HKEY_CURRENT_USER, ProfilePath(number));
+    CreateKey(HKEY_CURRENT_USER, DeviceProfilePath(number - 1));
     for (size_t i = 0; i < list.size(); ++i)
-        SetString(HKEY_CURRENT_USER, ProfilePath(number), L"Today" + std::to_wstring(i + 1),
-                  list[i]);
+        SetString(HKEY_CURRENT_USER, DeviceProfilePath(number - 1),
+                  L"Today" + std::to_wstring(i + 1), list[i]);
 }
 
 // The save that every case cuts short: Profile 1 loses its first name and
@@ -140,13 +135,13 @@ void WriteNote(Form form, const std::array<ProfileChange, kProfileCount>& change
 
 // The save's writes to the profiles, one by one in its order.
 const std::vector<std::function<void()>> kSteps = {
-    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", L"B"); },
-    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today2", L"C"); },
-    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today3", L"D"); },
-    [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today4", L"E"); },
-    [] { RegDeleteKeyValueW(HKEY_CURRENT_USER, ProfilePath(2).c_str(), L"Today2"); },
-    [] { CreateKey(HKEY_CURRENT_USER, ProfilePath(3)); },
-    [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Today1", L"X"); },
+    [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today1", L"B"); },
+    [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today2", L"C"); },
+    [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today3", L"D"); },
+    [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today4", L"E"); },
+    [] { RegDeleteKeyValueW(HKEY_CURRENT_USER, DeviceProfilePath(1).c_str(), L"Today2"); },
+    [] { CreateKey(HKEY_CURRENT_USER, DeviceProfilePath(2)); },
+    [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(2), L"Today1", L"X"); },
 };
 
 // The profiles as a save left them when it was cut short after `steps` of
@@ -200,7 +195,8 @@ TEST_F(SaveNoteTest, ASaveCutShortAnywhereIsUndoneAndTheNoteGoes)
             EXPECT_EQ(read.status, StoreStatus::Done);
             EXPECT_EQ(read.note, L"") << "a note of ours that fits is acted on without a word";
             EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote));
-            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProfilePath(3))) << "the key the save made";
+            EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, DeviceProfilePath(2)))
+                << "the key the save made";
             EXPECT_EQ(Read(), kBefore) << "read again";
         }
 }
@@ -317,7 +313,7 @@ TEST_F(SaveNoteTest, EachReadAndEachSaveSeesTheProfilesWholeWhateverTheNoteSays)
             const ProfileSet after = access.run(state.whole, state.told);
             EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kNote)) << "no note is left";
             EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kSetAside), state.told);
-            EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, ProfilePath(3)), !after[2].empty())
+            EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, DeviceProfilePath(2)), !after[2].empty())
                 << "Profile3's key is there only when a save made it";
             EXPECT_EQ(Read(), after) << "read again";
         }
@@ -438,18 +434,18 @@ TEST_F(SaveNoteTest, ANoteThatDoesNotFitIsSetAsideAndToldOnce)
          [&] { changeRun([](std::vector<BYTE>& run) { run.pop_back(); }); },
          {ProfileList{L"B", L"C", L"C"}, kBefore[1], kBefore[2]}},
         {"another program wrote a value that the save writes", Form::Packed, 2,
-         [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", L"Script"); },
+         [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today1", L"Script"); },
          {ProfileList{L"Script", L"C", L"C"}, kBefore[1], kBefore[2]}},
         {"another program wrote a value that the save does not write", Form::Packed, 6,
-         [] { SetString(HKEY_CURRENT_USER, ProfilePath(3), L"Foo", L"Script"); }, kBefore},
+         [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(2), L"Foo", L"Script"); }, kBefore},
         {"another program wrote a value that an earlier version's save writes", Form::Keyed, 2,
-         [] { SetString(HKEY_CURRENT_USER, ProfilePath(1), L"Today1", L"Script"); },
+         [] { SetString(HKEY_CURRENT_USER, DeviceProfilePath(0), L"Today1", L"Script"); },
          {ProfileList{L"Script", L"C", L"C"}, kBefore[1], kBefore[2]}},
         // Profile 1 is left as the script made it, and the others, which
         // still hold what the save left, are put back.
         {"a registry script replaced Profile 1", Form::Packed, 5,
          [] {
-             RegDeleteTreeW(HKEY_CURRENT_USER, ProfilePath(1).c_str());
+             RegDeleteTreeW(HKEY_CURRENT_USER, DeviceProfilePath(0).c_str());
              StoreList(1, {L"S1", L"S2"});
          },
          {ProfileList{L"S1", L"S2"}, kBefore[1], kBefore[2]}},
@@ -490,7 +486,7 @@ TEST_F(SaveNoteTest, ANoteWaitsForAProfileThatRefusesToBeRead)
 {
     SeedCutSave(5);
     {
-        const UnreadableKey refusing(HKEY_CURRENT_USER, ProfilePath(2));
+        const UnreadableKey refusing(HKEY_CURRENT_USER, DeviceProfilePath(1));
         StoreRead read;
         const ProfileSet profiles = Read(read);
         EXPECT_EQ(read.status, StoreStatus::Unreadable);
