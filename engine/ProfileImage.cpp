@@ -29,7 +29,7 @@ bool ReadValues(const CRegKey& key, Values& values)
     LONG status = ERROR_SUCCESS;
     for (DWORD index = 0; (status = key.EnumValue(index, value)) == ERROR_SUCCESS; ++index) {
         NoteLockProgress();
-        values.push_back(std::move(value));
+        values.push_back(value);
     }
     return status == ERROR_NO_MORE_ITEMS;
 }
