@@ -49,8 +49,8 @@ BOOL CProfileBarDlg::OnInitDialog()
     // seen by nobody, and the X11 display makes pictures of them for its
     // window manager, some milliseconds of a switch.
     if (ShowsBar(m_mode)) {
-        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_appIcon));
-        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_appIcon));
+        SetIcon(m_appIcon, TRUE);
+        SetIcon(m_appIcon, FALSE);
     }
     CenterWindow();
     SetWindowText(L"Pivora");

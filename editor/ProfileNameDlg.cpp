@@ -32,7 +32,7 @@ BOOL CProfileNameDlg::OnInitDialog()
     CenterWindow();
     m_nameEdit.LimitText(static_cast<int>(kProfileNameLength));
     m_nameEdit.SetWindowText(m_name);
-    m_nameEdit.SendMessage(EM_SETSEL, 0, -1);
+    m_nameEdit.SetSel(0, -1);
     ::SetFocus(m_nameEdit.m_hWnd);
     return FALSE;
 }

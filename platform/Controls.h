@@ -104,6 +104,8 @@ class CEdit : public CWnd {
 public:
     // At most `characters` can be typed or pasted.
     void LimitText(int characters) const { SendMessage(EM_LIMITTEXT, characters); }
+    // Selects the characters from start up to end (-1: to the end of the text).
+    void SetSel(int start, int end) const { SendMessage(EM_SETSEL, start, end); }
 };
 
 class CListView : public CWnd {

@@ -80,11 +80,11 @@ void CSaveShortcutDlg::ShowCutNotice()
     constexpr int kBottomMargin = 2;
     RECT notice{3, kTemplateHeight, 129, kTemplateHeight + kNoticeHeight};
     ::MapDialogRect(m_hWnd, &notice);
-    const HWND text = ::CreateWindowExW(
+    const CWnd text(::CreateWindowExW(
         0, L"STATIC", L"Only the folders nearest the top are listed.", WS_CHILD | WS_VISIBLE | SS_LEFT,
         notice.left, notice.top, notice.right - notice.left, notice.bottom - notice.top, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SAVE_SHORTCUT_NOTICE)), nullptr, nullptr);
-    ::SendMessageW(text, WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SAVE_SHORTCUT_NOTICE)), nullptr, nullptr));
+    text.SetFont(GetFont(), FALSE);
     RECT grown{0, 0, 0, kNoticeHeight + kBottomMargin};
     ::MapDialogRect(m_hWnd, &grown);
     RECT window{};
