@@ -20,18 +20,18 @@
 std::span<const MessageMapEntry> CProfileBarDlg::GetMessageMap() const
 {
     // Notification code 0 is a tap on an icon.
-    static const MessageMapEntry map[] = {
-        OnCommand(0, IDC_PROFILE_BAR_PROFILE_1, &CProfileBarDlg::OnProfile1),
-        OnCommand(0, IDC_PROFILE_BAR_PROFILE_2, &CProfileBarDlg::OnProfile2),
-        OnCommand(0, IDC_PROFILE_BAR_PROFILE_3, &CProfileBarDlg::OnProfile3),
-        OnCommand(0, IDC_PROFILE_BAR_SETTINGS, &CProfileBarDlg::OnSettings),
-        OnCommand(0, ID_UNDO_SWITCH, &CProfileBarDlg::OnUndoSwitch),
-        OnMessage(kSwitchEndedMessage, &CProfileBarDlg::OnSwitchEnded),
-        OnMessage(kShowNameMessage, &CProfileBarDlg::OnShowName),
-        OnMessage(WM_ACTIVATE, &CProfileBarDlg::OnActivate),
-        OnMessage(WM_DESTROY, &CProfileBarDlg::OnDestroy),
-        OnMessage(WM_PAINT, &CProfileBarDlg::OnPaint),
-        OnMessage(WM_PRINTCLIENT, &CProfileBarDlg::OnPrintClient),
+    static constexpr MessageMapEntry map[] = {
+        OnCommand<&CProfileBarDlg::OnProfile1>(0, IDC_PROFILE_BAR_PROFILE_1),
+        OnCommand<&CProfileBarDlg::OnProfile2>(0, IDC_PROFILE_BAR_PROFILE_2),
+        OnCommand<&CProfileBarDlg::OnProfile3>(0, IDC_PROFILE_BAR_PROFILE_3),
+        OnCommand<&CProfileBarDlg::OnSettings>(0, IDC_PROFILE_BAR_SETTINGS),
+        OnCommand<&CProfileBarDlg::OnUndoSwitch>(0, ID_UNDO_SWITCH),
+        OnMessage<&CProfileBarDlg::OnSwitchEnded>(kSwitchEndedMessage),
+        OnMessage<&CProfileBarDlg::OnShowName>(kShowNameMessage),
+        OnMessage<&CProfileBarDlg::OnActivate>(WM_ACTIVATE),
+        OnMessage<&CProfileBarDlg::OnDestroy>(WM_DESTROY),
+        OnMessage<&CProfileBarDlg::OnPaint>(WM_PAINT),
+        OnMessage<&CProfileBarDlg::OnPrintClient>(WM_PRINTCLIENT),
     };
     return map;
 }

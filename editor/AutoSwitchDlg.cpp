@@ -30,8 +30,8 @@ int NextMinute()
 
 std::span<const MessageMapEntry> CAutoSwitchDlg::GetMessageMap() const
 {
-    static const MessageMapEntry map[] = {
-        OnCommand(BN_CLICKED, IDC_AUTO_SWITCH_AT, &CAutoSwitchDlg::OnAt),
+    static constexpr MessageMapEntry map[] = {
+        OnCommand<&CAutoSwitchDlg::OnAt>(BN_CLICKED, IDC_AUTO_SWITCH_AT),
     };
     return map;
 }

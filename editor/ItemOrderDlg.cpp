@@ -7,9 +7,9 @@
 // the run through the base dialog.
 std::span<const MessageMapEntry> CItemOrderDlg::GetMessageMap() const
 {
-    static const MessageMapEntry map[] = {
-        OnCommand(BN_CLICKED, IDC_ITEM_ORDER_MOVE_UP, &CItemOrderDlg::OnMoveUp),
-        OnCommand(BN_CLICKED, IDC_ITEM_ORDER_MOVE_DOWN, &CItemOrderDlg::OnMoveDown),
+    static constexpr MessageMapEntry map[] = {
+        OnCommand<&CItemOrderDlg::OnMoveUp>(BN_CLICKED, IDC_ITEM_ORDER_MOVE_UP),
+        OnCommand<&CItemOrderDlg::OnMoveDown>(BN_CLICKED, IDC_ITEM_ORDER_MOVE_DOWN),
     };
     return map;
 }

@@ -8,9 +8,9 @@
 // of every edit box; Cancel ends the run through the base dialog.
 std::span<const MessageMapEntry> CProfileNameDlg::GetMessageMap() const
 {
-    static const MessageMapEntry map[] = {
-        OnCommand(EN_SETFOCUS, IDC_PROFILE_NAME_EDIT, &CProfileNameDlg::OnEditFocus),
-        OnCommand(EN_KILLFOCUS, IDC_PROFILE_NAME_EDIT, &CProfileNameDlg::OnEditFocusLost),
+    static constexpr MessageMapEntry map[] = {
+        OnCommand<&CProfileNameDlg::OnEditFocus>(EN_SETFOCUS, IDC_PROFILE_NAME_EDIT),
+        OnCommand<&CProfileNameDlg::OnEditFocusLost>(EN_KILLFOCUS, IDC_PROFILE_NAME_EDIT),
     };
     return map;
 }

@@ -123,19 +123,19 @@ std::span<const MessageMapEntry> CSettingsDlg::GetMessageMap() const
 {
     // Notification code 0 is a menu item; Close (IDCANCEL) and IDOK reach
     // OnCancel and OnOK through the base dialog.
-    static const MessageMapEntry map[] = {
-        OnCommand(0, ID_ABOUT, &CSettingsDlg::OnAbout),
-        OnCommand(0, ID_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings),
-        OnCommand(0, ID_USE_TODAY_SCREEN, &CSettingsDlg::OnUseTodayScreen),
-        OnCommand(0, ID_AUTO_SWITCH, &CSettingsDlg::OnAutoSwitch),
-        OnCommand(0, ID_ITEM_ORDER, &CSettingsDlg::OnItemOrder),
-        OnCommand(0, ID_RENAME_PROFILE, &CSettingsDlg::OnRenameProfile),
-        OnCommand(0, ID_UNDO_SWITCH, &CSettingsDlg::OnUndoSwitch),
-        OnCommand(0, ID_CREATE_SHORTCUT, &CSettingsDlg::OnCreateShortcut),
-        OnCommand(CBN_SELCHANGE, IDC_SETTINGS_PROFILE, &CSettingsDlg::OnProfileSelChange),
-        OnMessage(WM_DESTROY, &CSettingsDlg::OnDestroy),
-        OnMessage(WM_SIZE, &CSettingsDlg::OnSize),
-        OnMessage(WM_NOTIFY, &CSettingsDlg::OnListNotify),
+    static constexpr MessageMapEntry map[] = {
+        OnCommand<&CSettingsDlg::OnAbout>(0, ID_ABOUT),
+        OnCommand<&CSettingsDlg::OnSaveSettings>(0, ID_SAVE_SETTINGS),
+        OnCommand<&CSettingsDlg::OnUseTodayScreen>(0, ID_USE_TODAY_SCREEN),
+        OnCommand<&CSettingsDlg::OnAutoSwitch>(0, ID_AUTO_SWITCH),
+        OnCommand<&CSettingsDlg::OnItemOrder>(0, ID_ITEM_ORDER),
+        OnCommand<&CSettingsDlg::OnRenameProfile>(0, ID_RENAME_PROFILE),
+        OnCommand<&CSettingsDlg::OnUndoSwitch>(0, ID_UNDO_SWITCH),
+        OnCommand<&CSettingsDlg::OnCreateShortcut>(0, ID_CREATE_SHORTCUT),
+        OnCommand<&CSettingsDlg::OnProfileSelChange>(CBN_SELCHANGE, IDC_SETTINGS_PROFILE),
+        OnMessage<&CSettingsDlg::OnDestroy>(WM_DESTROY),
+        OnMessage<&CSettingsDlg::OnSize>(WM_SIZE),
+        OnMessage<&CSettingsDlg::OnListNotify>(WM_NOTIFY),
     };
     return map;
 }

@@ -323,11 +323,11 @@ bool CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         if (message == WM_COMMAND) {
             if (entry.code == CommandCode(wParam, lParam) && entry.id == LOWORD(wParam) &&
                 entry.onCommand) {
-                (this->*entry.onCommand)();
+                entry.onCommand(*this);
                 return true;
             }
         } else if (entry.onMessage) {
-            (this->*entry.onMessage)(wParam, lParam);
+            entry.onMessage(*this, wParam, lParam);
             return true;
         }
     }

@@ -14,8 +14,13 @@
 
 class CDialog;
 
-using CommandHandler = void (CDialog::*)();
-using MessageHandler = void (CDialog::*)(WPARAM wParam, LPARAM lParam);
+// A handler is called through a function of its own (CallCommand,
+// CallMessage), so that a map is a table of constants, made when the program
+// is compiled: this compiler takes no pointer to a dialog's member, converted
+// to one of CDialog's, for a constant, and would build each map at run time,
+// the first time, under a guard.
+using CommandHandler = void (*)(CDialog& dialog);
+using MessageHandler = void (*)(CDialog& dialog, WPARAM wParam, LPARAM lParam);
 
 // One row of a dialog's message map: a WM_COMMAND with its notification code
 // and command number, or any other message. A message handler runs just before
@@ -28,16 +33,40 @@ struct MessageMapEntry {
     MessageHandler onMessage;
 };
 
-template <class Dialog>
-constexpr MessageMapEntry OnCommand(UINT code, UINT id, void (Dialog::*handler)())
+// The class whose member a pointer to a member points to.
+template <class Member>
+struct MemberOf;
+template <class Dialog, class Function>
+struct MemberOf<Function Dialog::*> {
+    using Class = Dialog;
+};
+
+template <auto handler>
+void CallCommand(CDialog& dialog)
 {
-    return {WM_COMMAND, code, id, static_cast<CommandHandler>(handler), nullptr};
+    using Dialog = typename MemberOf<decltype(handler)>::Class;
+    (static_cast<Dialog&>(dialog).*handler)();
 }
 
-template <class Dialog>
-constexpr MessageMapEntry OnMessage(UINT message, void (Dialog::*handler)(WPARAM, LPARAM))
+template <auto handler>
+void CallMessage(CDialog& dialog, WPARAM wParam, LPARAM lParam)
 {
-    return {message, 0, 0, nullptr, static_cast<MessageHandler>(handler)};
+    using Dialog = typename MemberOf<decltype(handler)>::Class;
+    (static_cast<Dialog&>(dialog).*handler)(wParam, lParam);
+}
+
+// A command's row: OnCommand<&CMyDlg::OnThing>(code, id).
+template <auto handler>
+constexpr MessageMapEntry OnCommand(UINT code, UINT id)
+{
+    return {WM_COMMAND, code, id, &CallCommand<handler>, nullptr};
+}
+
+// A message's row: OnMessage<&CMyDlg::OnThing>(message).
+template <auto handler>
+constexpr MessageMapEntry OnMessage(UINT message)
+{
+    return {message, 0, 0, nullptr, &CallMessage<handler>};
 }
 
 // Binds controls to their members during data exchange.

@@ -10,8 +10,8 @@
 // changes need nothing beyond the default handling, so they have no entries.
 std::span<const MessageMapEntry> CSaveShortcutDlg::GetMessageMap() const
 {
-    static const MessageMapEntry map[] = {
-        OnMessage(WM_DESTROY, &CSaveShortcutDlg::OnDestroy),
+    static constexpr MessageMapEntry map[] = {
+        OnMessage<&CSaveShortcutDlg::OnDestroy>(WM_DESTROY),
     };
     return map;
 }

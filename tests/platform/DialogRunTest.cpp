@@ -52,10 +52,10 @@ protected:
 
     std::span<const MessageMapEntry> GetMessageMap() const override
     {
-        static const MessageMapEntry map[] = {
-            OnCommand(0, kThrowingCommand, &EndingDialog::OnThrowingCommand),
-            OnMessage(WM_SHOWWINDOW, &EndingDialog::OnShowWindow),
-            OnMessage(WM_DESTROY, &EndingDialog::OnDestroy),
+        static constexpr MessageMapEntry map[] = {
+            OnCommand<&EndingDialog::OnThrowingCommand>(0, kThrowingCommand),
+            OnMessage<&EndingDialog::OnShowWindow>(WM_SHOWWINDOW),
+            OnMessage<&EndingDialog::OnDestroy>(WM_DESTROY),
         };
         return map;
     }

@@ -50,9 +50,9 @@ protected:
     }
     std::span<const MessageMapEntry> GetMessageMap() const override
     {
-        static const MessageMapEntry map[] = {
-            OnCommand(0, ID_LAYER_FIRST, &MenuBarDialog::OnFirst),
-            OnCommand(0, ID_LAYER_SECOND, &MenuBarDialog::OnSecond),
+        static constexpr MessageMapEntry map[] = {
+            OnCommand<&MenuBarDialog::OnFirst>(0, ID_LAYER_FIRST),
+            OnCommand<&MenuBarDialog::OnSecond>(0, ID_LAYER_SECOND),
         };
         return map;
     }
