@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/CommonControls.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -58,7 +59,8 @@ BOOL CAutoSwitchDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_AUTO_SWITCH_PROFILE,
-                   L"Switch to " + ProfileTitle(m_profile, m_profileName) + L" on its own:");
+                   Joined({L"Switch to ", ProfileTitle(m_profile, m_profileName),
+                           L" on its own:"}));
     m_time.SetFormat(ShortTimeFormat());
     SYSTEMTIME time = DeviceLocalTime();
     const int at = m_autoSwitch.at.value_or(NextMinute());

@@ -13,6 +13,7 @@
 #include "platform/CommonControls.h"
 #include "platform/MessageBox.h"
 #include "platform/Metrics.h"
+#include "platform/Text.h"
 #include "platform/WinApp.h"
 #include "res/resource.h"
 #include "shortcuts/ProfileShortcut.h"
@@ -54,9 +55,10 @@ std::wstring ChangedElsewhereQuestion(unsigned profiles)
     std::wstring named = one ? L"Profile " : L"Profiles ";
     for (size_t i = 0; i < numbers.size(); ++i)
         named += (i == 0 ? L"" : i + 1 == numbers.size() ? L" and " : L", ") + numbers[i];
-    return named + (one ? L" was" : L" were") + L" changed by another program after Settings read " +
-           it + L".\n\nSave your changes over " + it + L"? No shows " + it +
-           L" as stored, without your changes to " + it + L".";
+    return Joined({named, one ? L" was" : L" were",
+                   L" changed by another program after Settings read ", it,
+                   L".\n\nSave your changes over ", it, L"? No shows ", it,
+                   L" as stored, without your changes to ", it, L"."});
 }
 
 // Switches the Today screen to profile, provided that it still shows profile
@@ -681,8 +683,8 @@ void CSettingsDlg::OnAbout()
 {
     if (m_switching)
         return;
-    AfxMessageBox(L"Pivora Version " + g_version +
-                      L"\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora",
+    AfxMessageBox(Joined({L"Pivora Version ", g_version,
+                          L"\nDeveloped by Quenlor\nhttps://www.quenlor.example/pivora"}),
                   MB_ICONINFORMATION);
 }
 

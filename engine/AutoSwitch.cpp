@@ -3,6 +3,7 @@
 #include "engine/ProfileNames.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -146,9 +147,9 @@ std::wstring SwitchClashText(const SwitchClash& clash, const ProfileNamesOf3& na
         clash.power == kWhenPutOnPower      ? L"when put on external power"
         : clash.power == kWhenTakenOffPower ? L"when taken off external power"
                                             : L"at " + SwitchAtText(clash.at) + L" on a day that both have";
-    return ProfileTitle(clash.first, names[static_cast<size_t>(clash.first)]) + L" and " +
-           ProfileTitle(clash.second, names[static_cast<size_t>(clash.second)]) + L" both switch " +
-           when + L". Change one of them, then save again.";
+    return Joined({ProfileTitle(clash.first, names[static_cast<size_t>(clash.first)]), L" and ",
+                   ProfileTitle(clash.second, names[static_cast<size_t>(clash.second)]),
+                   L" both switch ", when, L". Change one of them, then save again."});
 }
 
 std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches,
@@ -166,6 +167,6 @@ std::wstring IgnoredSwitchValuesText(const std::array<AutoSwitch, 3>& switches,
     }
     if (text.empty())
         return text;
-    return L"These automatic switch values could not be read and are ignored:\n" + text +
-           L"\n\nA save stores the automatic switch as Settings shows it.";
+    return Joined({L"These automatic switch values could not be read and are ignored:\n", text,
+                   L"\n\nA save stores the automatic switch as Settings shows it."});
 }

@@ -1,6 +1,7 @@
 #include "engine/ProfileNames.h"
 
 #include "platform/Decimal.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ std::wstring CleanProfileName(std::wstring_view text)
 std::wstring ProfileNumberText(int index, const std::wstring& name)
 {
     const std::wstring number = DecimalText(index + 1);
-    return name.empty() ? number : number + L" (" + name + L")";
+    return name.empty() ? number : Joined({number, L" (", name, L")"});
 }
 
 std::wstring ProfileTitle(int index, const std::wstring& name)
 {
-    return L"Profile " + ProfileNumberText(index, name);
+    return Joined({L"Profile ", ProfileNumberText(index, name)});
 }
 
 std::wstring SelectorEntryText(int index, const std::wstring& name)

@@ -8,6 +8,7 @@
 #include "platform/NamedLock.h"
 #include "platform/Registry.h"
 #include "platform/StableOrder.h"
+#include "platform/Text.h"
 
 #include <windows.h>
 
@@ -43,7 +44,7 @@ bool IsItemName(const TodayItemName& name)
 
 std::wstring ItemKeyPath(const TodayItemName& name)
 {
-    return std::wstring(kTodayItemsKey) + L"\\" + name;
+    return Joined({kTodayItemsKey, L"\\", name});
 }
 
 // The names of all items, or none when the Items key cannot be opened. The key

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ std::wstring ResolveDevicePath(const std::wstring& path)
     const bool unc = path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\';
     if (path.empty() || drive || unc)
         return path;
-    return SystemDrive() + (path[0] == L'\\' ? path : L"\\" + path);
+    return Joined({SystemDrive(), path[0] == L'\\' ? L"" : L"\\", path});
 }
 
 bool CFileSearch::First(const std::wstring& pattern)

@@ -2,6 +2,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 
 #include <cstring>
 #include <optional>
@@ -37,7 +38,7 @@ HANDLE HandleOf(DWORD number)
 
 std::wstring NotificationPath(DWORD number)
 {
-    return std::wstring(kHostNotificationsKey) + L"\\" + DecimalText(number);
+    return Joined({kHostNotificationsKey, L"\\", DecimalText(number)});
 }
 
 // The number a subkey's name stands for: decimal digits without a leading

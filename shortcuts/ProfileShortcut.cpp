@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellLink.h"
+#include "platform/Text.h"
 #include "shortcuts/SaveShortcutDlg.h"
 #include "shortcuts/ShortcutName.h"
 
@@ -21,7 +22,7 @@ void CreateProfileShortcut(int index, const std::wstring& name)
         return;
 
     // The quotes keep a module path with spaces in it one argument.
-    const std::wstring target = L"\"" + modulePath + L"\" -p" + number;
+    const std::wstring target = Joined({L"\"", modulePath, L"\" -p", number});
     if (WriteShortcutFile(dialog.m_resultPath, target))
         AfxMessageBox(L"Shortcut created successfully.", MB_ICONINFORMATION);
     else

@@ -1,6 +1,7 @@
 #include "shortcuts/ShortcutName.h"
 
 #include "platform/Decimal.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ std::wstring ShortcutFileName(int index, const std::wstring& name)
     std::ranges::replace_if(own, FileNameRefuses, L' ');
     const size_t first = own.find_first_not_of(L' ');
     if (first == std::wstring::npos)
-        return L"Pivora Profile " + DecimalText(index + 1) + L".lnk";
+        return Joined({L"Pivora Profile ", DecimalText(index + 1), L".lnk"});
     own = own.substr(first, own.find_last_not_of(L' ') + 1 - first);
-    return L"Pivora " + own + L".lnk";
+    return Joined({L"Pivora ", own, L".lnk"});
 }

@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/Names.h"
 #include "platform/StableOrder.h"
+#include "platform/Text.h"
 
 #include "tests/support/ScratchFiles.h"
 
@@ -128,6 +129,19 @@ TEST_F(FileExistsTest, FindsFilesAndFoldersThroughDevicePaths)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileExists(c.path), c.exists) << testing::PrintToString(c.path);
+}
+
+// Texts put together in one call are what a chain of + makes of the same
+// pieces: empty ones, a zero character inside a piece and one piece alone.
+TEST(JoinedTest, MakesWhatPlusMakes)
+{
+    const std::wstring withZero(L"a\0b", 3);
+    EXPECT_EQ(Joined({}), L"");
+    EXPECT_EQ(Joined({L"one"}), L"one");
+    EXPECT_EQ(Joined({L"", L"Profile ", L"", L"2"}), L"Profile 2");
+    EXPECT_EQ(Joined({withZero, L"-", withZero}), withZero + L"-" + withZero);
+    EXPECT_EQ(Joined({L"Pivora ", std::wstring(300, L'x'), L".lnk"}),
+              L"Pivora " + std::wstring(300, L'x') + L".lnk");
 }
 
 // The one stable sort: every order that before gives, places that compare
