@@ -19,15 +19,9 @@ int SwitchWithoutWindow(StartMode mode)
         AfxMessageBox(read.note, MB_OK);
     SwitchOutcome outcome;
     if (read.Read(index)) {
-        CWinApp* const app = AfxGetApp();
-        if (app)
-            app->OpenWaitIndicator();
-        {
-            CSwitchRun run([index, &request] { return SwitchExclusively(index, request); });
-            outcome = run.Finish();
-        }
-        if (app)
-            app->CloseWaitIndicator();
+        const CWaitIndicatorScope waits(AfxGetApp());
+        CSwitchRun run([index, &request] { return SwitchExclusively(index, request); });
+        outcome = run.Finish();
     }
     ClearBarProfiles();
     TellSwitchOutcome(outcome, read, index);
