@@ -4,19 +4,21 @@
 // active profile marked, beside its floor in the same run: a bare program's
 // path that makes the same system calls for the same bar on the screen. It
 // opens a message-only window as the run's wait indicator does, takes a named
-// mutex and its block of shared memory, reads the three profiles and looks
-// for a save's note, lets the mutex go, reads the items' names and each
-// one's "Enabled", and makes the bar's template its window with a dialog
-// procedure of its own: the application's icon set, the window centred,
-// named, styled and sized to its icons, the active profile found from the
-// reads and filled with the pressed look, the focus moved to its icon and
-// framed, shown. At each count the two take turns and their medians are
-// compared. Target: the bar at most 1.15 times its floor at each count. The
-// exit code is 0 when every target is met.
+// mutex and its block of shared memory, reads the three profiles (each one's
+// values enumerated) and looks for a save's note, lets the mutex go, reads
+// the items' names and each one's "Enabled" in one enumeration, each item's
+// key opened relative to the Items key, and makes the bar's template its
+// window with a dialog procedure of its own: the application's icon set, the
+// window centred, named, styled and sized to its icons, the active profile
+// found from the reads and filled with the pressed look, the focus moved to
+// its icon and framed, shown. At each count the two take turns and their
+// medians are compared. Target: the bar at most 1.15 times its floor at each
+// count. The exit code is 0 when every target is met.
 //
 // Beside them, without a target, the bar against the bare reads alone (the
-// three profiles, the items' names, each "Enabled"): at 10 items the bar's
-// time is mostly its window's, which those reads do not make.
+// three profiles asked for name by name, the items' names, each "Enabled" by
+// its key's whole path): at 10 items the bar's time is mostly its window's,
+// which those reads do not make.
 //
 // The profiles make the mark read all of them: profile 1 names every item
 // but the last one enumerated, and one that is not installed; profile 2 is
@@ -100,19 +102,31 @@ struct BareReads {
 
 std::wstring UpperCase(std::wstring text);
 
-void ReadProfiles(BareReads& reads)
+// With enumerated, each profile's values enumerated, as the bar reads them;
+// otherwise each name asked for by its value's name.
+void ReadProfiles(BareReads& reads, bool enumerated)
 {
     for (int number = 1; number <= 3; ++number)
-        reads.profiles[number - 1] = BareProfile(number);
+        reads.profiles[number - 1] =
+            enumerated ? BareProfileEnumerated(number) : BareProfile(number);
 }
 
-void ReadItems(BareReads& reads, int itemCount)
+// With inOneEnumeration, as the bar reads them: each item's key opened
+// relative to the open Items key; otherwise each by its whole path.
+void ReadItems(BareReads& reads, int itemCount, bool inOneEnumeration)
 {
+    if (inOneEnumeration) {
+        reads.items = BareItemsEnabled();
+    } else {
+        for (std::wstring& name : BareItemNames()) {
+            const bool on = BareIsEnabled(name);
+            reads.items.emplace_back(std::move(name), on);
+        }
+    }
     int enabled = 0;
-    for (std::wstring& name : BareItemNames()) {
-        const bool on = BareIsEnabled(name);
+    for (auto& [name, on] : reads.items) {
+        name = UpperCase(std::move(name));
         enabled += on ? 1 : 0;
-        reads.items.emplace_back(UpperCase(std::move(name)), on);
     }
     if (enabled != itemCount)
         std::printf("the floor read %d items on, not %d\n", enabled, itemCount);
@@ -123,8 +137,8 @@ double Reads(int itemCount)
 {
     return Milliseconds([itemCount] {
         BareReads reads;
-        ReadProfiles(reads);
-        ReadItems(reads, itemCount);
+        ReadProfiles(reads, false);
+        ReadItems(reads, itemCount, false);
     });
 }
 
@@ -140,7 +154,7 @@ void ReadProfilesUnderLock(BareReads& reads)
     if (::MsgWaitForMultipleObjects(1, &mutex, FALSE, INFINITE, QS_SENDMESSAGE) !=
         WAIT_OBJECT_0)
         std::printf("the floor's mutex was not taken\n");
-    ReadProfiles(reads);
+    ReadProfiles(reads, true);
     HKEY note = nullptr;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Quenlor\\Pivora\\Saving", 0, KEY_READ,
                         &note) == ERROR_SUCCESS) {
@@ -232,7 +246,7 @@ void InitBareBar(HWND window, BareBar& bar)
                    (first.top - rect.top) + (first.bottom - rect.top),
                    SWP_NOMOVE | SWP_NOZORDER);
 
-    ReadItems(reads, bar.itemCount);
+    ReadItems(reads, bar.itemCount, true);
     const int active = ActiveProfile(reads);
     bar.active = active >= 0 ? ::GetDlgItem(window, kProfileIcons[active]) : nullptr;
     bar.pressed = ::CreateSolidBrush(Pressed());

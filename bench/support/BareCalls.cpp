@@ -43,21 +43,29 @@ bool QueryString(HKEY key, const wchar_t* name, std::wstring& text)
     return true;
 }
 
-} // namespace
-
-std::vector<std::wstring> BareItemNames()
+// Calls each(items, name) for each Today item, in the registry's order, with
+// the open Items key.
+template <class Each>
+void ForEachItem(Each each)
 {
-    std::vector<std::wstring> names;
     HKEY items = nullptr;
     if (OpenKeyItself(HKEY_LOCAL_MACHINE, kItemsKey, kRead, &items) != ERROR_SUCCESS)
-        return names;
+        return;
     wchar_t name[260];
     DWORD length = 260;
     for (DWORD index = 0; RegEnumKeyExW(items, index, name, &length, nullptr, nullptr, nullptr,
                                         nullptr) == ERROR_SUCCESS;
          ++index, length = 260)
-        names.emplace_back(name, length);
+        each(items, std::wstring(name, length));
     RegCloseKey(items);
+}
+
+} // namespace
+
+std::vector<std::wstring> BareItemNames()
+{
+    std::vector<std::wstring> names;
+    ForEachItem([&names](HKEY, std::wstring name) { names.push_back(std::move(name)); });
     return names;
 }
 
@@ -155,12 +163,40 @@ std::vector<std::wstring> BareProfile(int number)
     return names;
 }
 
-bool BareIsEnabled(const std::wstring& name)
+std::vector<std::wstring> BareProfileEnumerated(int number)
 {
-    wchar_t path[400];
-    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    wchar_t path[100];
+    wsprintfW(path, L"%s\\Profile%d", kStoreKey, number);
+    HKEY key = nullptr;
+    if (OpenKeyItself(HKEY_CURRENT_USER, path, kRead, &key) != ERROR_SUCCESS)
+        return {};
+    std::vector<std::pair<int, std::wstring>> places;
+    wchar_t name[260];
+    wchar_t text[260];
+    DWORD length = 260, bytes = sizeof text, type = REG_NONE;
+    for (DWORD index = 0; RegEnumValueW(key, index, name, &length, nullptr, &type,
+                                        reinterpret_cast<BYTE*>(text), &bytes) == ERROR_SUCCESS;
+         ++index, length = 260, bytes = sizeof text) {
+        const int place = _wtoi(name + 5);
+        if (type == REG_SZ && bytes > sizeof(wchar_t) && place > 0 &&
+            CompareStringOrdinal(name, 5, L"Today", 5, TRUE) == CSTR_EQUAL)
+            places.emplace_back(place, std::wstring(text, bytes / sizeof(wchar_t) - 1));
+    }
+    RegCloseKey(key);
+    std::sort(places.begin(), places.end());
+    std::vector<std::wstring> names;
+    for (auto& [place, text] : places)
+        names.push_back(std::move(text));
+    return names;
+}
+
+namespace {
+
+// Whether the key at path below root, opened as itself, holds the DWORD 1 as "Enabled".
+bool IsEnabled(HKEY root, const wchar_t* path)
+{
     HKEY item = nullptr;
-    if (OpenKeyItself(HKEY_LOCAL_MACHINE, path, kRead, &item) != ERROR_SUCCESS)
+    if (OpenKeyItself(root, path, kRead, &item) != ERROR_SUCCESS)
         return false;
     DWORD value = 0;
     DWORD bytes = sizeof value;
@@ -169,6 +205,25 @@ bool BareIsEnabled(const std::wstring& name)
                          bytes == sizeof value && value == 1;
     RegCloseKey(item);
     return enabled;
+}
+
+} // namespace
+
+bool BareIsEnabled(const std::wstring& name)
+{
+    wchar_t path[400];
+    wsprintfW(path, L"%s\\%s", kItemsKey, name.c_str());
+    return IsEnabled(HKEY_LOCAL_MACHINE, path);
+}
+
+std::vector<std::pair<std::wstring, bool>> BareItemsEnabled()
+{
+    std::vector<std::pair<std::wstring, bool>> items;
+    ForEachItem([&items](HKEY list, std::wstring name) {
+        const bool enabled = IsEnabled(list, name.c_str());
+        items.emplace_back(std::move(name), enabled);
+    });
+    return items;
 }
 
 void BareSetEnabled(const std::wstring& name, unsigned long enabled)

@@ -3,6 +3,7 @@
 // what the benchmarks hold the engine, the dialogs and pivora.exe against.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The names of the Today items, in the registry's order.
@@ -12,8 +13,15 @@ std::vector<std::wstring> BareItemNames();
 std::vector<std::wstring> BareCatalogue();
 // The non-empty names stored for profile number (1..3), in their order.
 std::vector<std::wstring> BareProfile(int number);
+// The same names read as a reader of the whole key reads them: each value
+// enumerated with its data, the names placed by their numbers.
+std::vector<std::wstring> BareProfileEnumerated(int number);
 // Whether an item's "Enabled" holds the DWORD 1, the Today screen's reading.
 bool BareIsEnabled(const std::wstring& name);
+// Each item's name, in the registry's order, and its "Enabled" as
+// BareIsEnabled reads it, in one enumeration of the Items key, each item's
+// key opened relative to it.
+std::vector<std::pair<std::wstring, bool>> BareItemsEnabled();
 // Writes an item's "Enabled" value and flushes its key.
 void BareSetEnabled(const std::wstring& name, unsigned long enabled);
 // Writes names as the values Today1, Today2, ... of the key path below
